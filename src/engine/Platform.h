@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+namespace tw {
+
+/// What the game asks of the device: folders, version, language, links, frame rate, quitting.
+namespace Platform {
+
+/// The per-user data folder, created on first use and ending without "/". In order: the folder set
+/// by SetDataFolder (the --data-dir option), the environment variable TARNWHISTLE_DATA_DIR, SDL's
+/// pref path for "Tarnwhistle".
+std::string DataFolder();
+void SetDataFolder(const std::string& folder);
+/// A folder for temporary files (a "cache" folder inside the data folder), created on first use.
+std::string CacheFolder();
+/// The running build's version text, from the CMake project version.
+std::string VersionText();
+/// The system language as a lower-case English name ("english", "spanish", ...) from the locale;
+/// "english" when it cannot be told.
+std::string SystemLanguage();
+/// Opens a link with the system's handler, never through a shell. Only http(s) links are opened.
+bool OpenURL(const std::string& url);
+void SetTargetFrameRate(int framesPerSecond);
+int TargetFrameRate();
+/// Asks the frame loop to end after the current frame.
+void Quit();
+bool QuitRequested();
+void ResetQuit();
+
+}  // namespace Platform
+}  // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tw {
 
@@ -22,6 +23,8 @@ public:
     /// Reads the whole file; ENOENT when it does not exist.
     virtual int ReadAll(const std::string& path, std::string& bytes) = 0;
     virtual bool Exists(const std::string& path) = 0;
+    /// The names (not paths) of the entries of `folder`, without "." and "..".
+    virtual int ListFolder(const std::string& folder, std::vector<std::string>& names) = 0;
 
     /// The operations in use: the real POSIX ones unless a test installed its own.
     static FileOps& Current();

@@ -1,0 +1,105 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace tw {
+namespace {
+
+/// A whole number written with digits only (no sign, no spaces), within [0, max].
+std::optional<int> ParseCount(std::string_view text, int max) {
+    if (text.empty()) return std::nullopt;
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > max) return std::nullopt;
+    // from_chars takes a leading '-'; a count never has one.
+    if (text.front() == '-') return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ParseResult CommandLine::Parse(int argc, char** argv) {
+    CommandLine options;
+    auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i] != nullptr ? argv[i] : "";
+        // The value of an option; a following option ("--scene --headless") means it was left out.
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc || argv[i + 1] == nullptr) return std::nullopt;
+            std::string_view next = argv[i + 1];
+            if (next.empty() || next.substr(0, 2) == "--") return std::nullopt;
+            ++i;
+            return next;
+        };
+        auto missing = [&](std::string_view what) {
+            return fail(std::string(option) + " needs " + std::string(what));
+        };
+
+        if (option == "--size") {
+            auto text = value();
+            if (!text) return missing("a size WxH, such as 540x960");
+            const std::size_t x = text->find('x');
+            std::optional<int> w = x == std::string_view::npos ? std::nullopt : ParseCount(text->substr(0, x), kMaxSide);
+            std::optional<int> h = x == std::string_view::npos ? std::nullopt : ParseCount(text->substr(x + 1), kMaxSide);
+            if (!w || !h || *w == 0 || *h == 0) {
+                return fail("--size expects WxH with whole numbers from 1 to " + std::to_string(kMaxSide) +
+                            ", not '" + std::string(*text) + "'");
+            }
+            options.width = *w;
+            options.height = *h;
+        } else if (option == "--scene") {
+            auto text = value();
+            if (!text) return missing("a scene name");
+            options.scene = *text;
+        } else if (option == "--data-dir") {
+            auto text = value();
+            if (!text) return missing("a folder");
+            options.dataDir = *text;
+        } else if (option == "--frames") {
+            auto text = value();
+            if (!text) return missing("a number of frames");
+            std::optional<int> frames = ParseCount(*text, std::numeric_limits<int>::max());
+            if (!frames) return fail("--frames expects a whole number of 0 or more, not '" + std::string(*text) + "'");
+            options.frames = *frames;
+        } else if (option == "--screenshot") {
+            auto text = value();
+            if (!text) return missing("a file name");
+            options.screenshot = *text;
+        } else if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--autoplay") {
+            options.autoplay = true;
+        } else if (option == "--decrypt-save") {
+            options.decryptSave = true;
+        } else if (option == "--help") {
+            options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
+        } else if (option.substr(0, 1) == "-") {
+            return fail("unknown option '" + std::string(option) + "' (see --help)");
+        } else {
+            return fail("unexpected argument '" + std::string(option) + "' (see --help)");
+        }
+    }
+    return ParseResult{std::move(options), {}};
+}
+
+std::string CommandLine::UsageText() {
+    return "Usage: tarnwhistle [options]\n"
+           "\n"
+           "  --size WxH         window size in pixels (default 540x960, each side at most 8192)\n"
+           "  --scene NAME       start in the scene NAME, after the persistent objects\n"
+           "  --data-dir DIR     keep the save file and preferences in DIR\n"
+           "  --headless         run without a window, on a fixed time step\n"
+           "  --frames N         quit after N frames\n"
+           "  --autoplay         let a bot play matches\n"
+           "  --screenshot FILE  write the last frame to FILE (PNG)\n"
+           "  --decrypt-save     write the decrypted save text next to the save file\n"
+           "  --help             show this text\n"
+           "  --version          show the version\n";
+}
+
+}  // namespace tw

@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace tw {
+
+struct ParseResult;
+
+/// The options `tarnwhistle` was started with.
+struct CommandLine {
+    static constexpr int kMaxSide = 8192;
+
+    int width = 540;
+    int height = 960;
+    std::string scene;       ///< start in this scene instead of "Loading"; empty: the usual start
+    std::string dataDir;     ///< empty: the usual data folder
+    bool headless = false;   ///< no window, fixed time step
+    std::optional<int> frames;  ///< quit after this many frames; none: run until asked to quit
+    bool autoplay = false;
+    std::string screenshot;  ///< write the last frame here as PNG; empty: no screenshot
+    bool decryptSave = false;
+    bool help = false;
+    bool version = false;
+
+    /// Reads argv[1..argc-1]; argv[0] is the program name.
+    static ParseResult Parse(int argc, char** argv);
+    static std::string UsageText();
+};
+
+/// Either the options or, when the command line cannot be used, a message naming the option.
+struct ParseResult {
+    std::optional<CommandLine> options;
+    std::string error;
+
+    explicit operator bool() const { return options.has_value(); }
+};
+
+}  // namespace tw

@@ -1,0 +1,44 @@
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameRunner.h"
+#include "engine/Platform.h"
+#include "save/DecryptFile.h"
+
+namespace {
+
+int DecryptSave() {
+    try {
+        std::string text = tw::DecryptFile::Decrypt();
+        std::printf("%s\n", text.c_str());
+        std::fprintf(stderr, "tarnwhistle: wrote %s/TarnwhistleDecrypted.dat\n", tw::Platform::DataFolder().c_str());
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tarnwhistle: cannot decrypt the save file: %s\n", error.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tw::ParseResult parsed = tw::CommandLine::Parse(argc, argv);
+    if (!parsed) {
+        std::fprintf(stderr, "tarnwhistle: %s\n\n%s", parsed.error.c_str(), tw::CommandLine::UsageText().c_str());
+        return 2;
+    }
+    const tw::CommandLine& options = *parsed.options;
+    if (options.help) {
+        std::printf("%s", tw::CommandLine::UsageText().c_str());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("Tarnwhistle %s\n", tw::Platform::VersionText().c_str());
+        return 0;
+    }
+    if (!options.dataDir.empty()) tw::Platform::SetDataFolder(options.dataDir);
+    if (options.decryptSave) return DecryptSave();
+    return tw::RunGame(options);
+}

@@ -1,0 +1,92 @@
+#pragma once
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Vector2.h"
+
+namespace tw {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen during this frame; positions in pixels from the bottom-left corner.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    /// Movement since the previous frame.
+    Vector2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+/// Keys by SDL keycode value, so the backend passes SDL's codes straight through.
+enum class KeyCode : int {
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Space = 32,
+    Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    F11 = 0x40000044,
+    F12 = 0x40000045,
+    Right = 0x4000004F,
+    Left = 0x40000050,
+    Down = 0x40000051,
+    Up = 0x40000052,
+};
+
+/// This frame's touches and keys, sampled at the start of the frame from the queue of raw events that
+/// the platform backend (or a test) fills.
+///
+/// Each frame a finger or key changes phase at most once: a press and release queued for the same
+/// frame show as pressed in one frame and released in the next, so no tap is lost.
+class Input {
+public:
+    static int touchCount();
+    static const Touch& GetTouch(int index);
+    static const std::vector<Touch>& touches();
+
+    /// Held this frame.
+    static bool GetKey(KeyCode key);
+    /// Went down this frame.
+    static bool GetKeyDown(KeyCode key);
+    /// Went up this frame.
+    static bool GetKeyUp(KeyCode key);
+
+    /// Raw events, seen from the next frame on. Phase Moved or Stationary only moves a touch; a
+    /// finger that is not down ignores everything but Began.
+    static void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
+    static void QueueKey(KeyCode key, bool down);
+
+private:
+    friend class Engine;
+
+    struct RawTouch {
+        int fingerId;
+        TouchPhase phase;
+        Vector2 position;
+    };
+    struct RawKey {
+        KeyCode key;
+        bool down;
+    };
+    struct KeyState {
+        bool held = false;
+        bool down = false;
+        bool up = false;
+    };
+
+    static Input& Current();
+    /// Frame step 1.
+    void Sample();
+    void SampleTouches();
+    void SampleKeys();
+
+    std::vector<Touch> m_touches;
+    std::deque<RawTouch> m_touchQueue;
+    std::unordered_map<int, KeyState> m_keys;
+    std::deque<RawKey> m_keyQueue;
+};
+
+}  // namespace tw

@@ -1,0 +1,177 @@
+#include "engine/Platform.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+#include "engine/Log.h"
+
+#ifndef TW_VERSION_TEXT
+#error "TW_VERSION_TEXT must be defined by the build (the CMake project version)"
+#endif
+
+namespace tw::Platform {
+namespace {
+
+constexpr int kDefaultFrameRate = 60;
+
+std::mutex g_folderMutex;
+std::string g_dataFolderOverride;
+std::string g_sdlPrefPath;  // asked of SDL once: it also creates the folder
+std::set<std::string> g_failedFolders;  // each logged once
+
+std::atomic<int> g_targetFrameRate{kDefaultFrameRate};
+std::atomic<bool> g_quitRequested{false};
+
+std::string WithoutTrailingSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+std::string SdlPrefPath() {
+    if (!g_sdlPrefPath.empty()) return g_sdlPrefPath;
+    if (char* path = SDL_GetPrefPath("", "Tarnwhistle")) {
+        g_sdlPrefPath = WithoutTrailingSlash(path);
+        SDL_free(path);
+    } else {
+        // No home folder to speak of (a bare container, say): keep playing from a temporary folder.
+        std::error_code ec;
+        std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        g_sdlPrefPath = (ec ? std::filesystem::path("/tmp") : temp).string() + "/Tarnwhistle";
+        Log::Warning(std::string("No per-user data folder (") + SDL_GetError() + "); using " + g_sdlPrefPath);
+    }
+    return g_sdlPrefPath;
+}
+
+std::string ResolveDataFolder() {
+    if (!g_dataFolderOverride.empty()) return g_dataFolderOverride;
+    const char* env = std::getenv("TARNWHISTLE_DATA_DIR");
+    if (env != nullptr && *env != '\0') return WithoutTrailingSlash(env);
+    return SdlPrefPath();
+}
+
+/// Creates `folder` when it is missing (it may have been removed since the last call); a failure is
+/// logged once per folder.
+void EnsureFolder(const std::string& folder) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && std::filesystem::is_directory(folder, ec)) return;
+    if (g_failedFolders.insert(folder).second) {
+        Log::Error("Could not create the folder " + folder + ": " + (ec ? ec.message() : "not a folder"));
+    }
+}
+
+std::string LanguageFromLocale(std::string_view locale) {
+    std::string code;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    struct Entry {
+        std::string_view code;
+        std::string_view language;
+    };
+    static constexpr Entry kLanguages[] = {
+        {"es", "spanish"}, {"en", "english"}, {"pt", "portuguese"},
+        {"fr", "french"},  {"de", "german"},  {"it", "italian"},
+    };
+    for (const Entry& entry : kLanguages) {
+        if (code == entry.code) return std::string(entry.language);
+    }
+    return "english";
+}
+
+/// The first locale named by the usual environment variables, for SDL builds that cannot tell.
+std::string LocaleFromEnvironment() {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        std::string_view text(value);
+        // LANGUAGE is a list in order of preference ("pt_BR:pt:en").
+        text = text.substr(0, text.find(':'));
+        if (!text.empty()) return std::string(text);
+    }
+    return {};
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool IsWebLink(std::string_view url) {
+    std::size_t schemeLength = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
+    if (schemeLength == 0 || url.size() == schemeLength) return false;
+    // Spaces and control characters have no place in a link and could confuse the handler.
+    for (char c : url) {
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string DataFolder() {
+    std::lock_guard lock(g_folderMutex);
+    std::string folder = ResolveDataFolder();
+    EnsureFolder(folder);
+    return folder;
+}
+
+void SetDataFolder(const std::string& folder) {
+    std::lock_guard lock(g_folderMutex);
+    g_dataFolderOverride = folder.empty() ? std::string() : WithoutTrailingSlash(folder);
+}
+
+std::string CacheFolder() {
+    std::lock_guard lock(g_folderMutex);
+    std::string folder = ResolveDataFolder() + "/cache";
+    EnsureFolder(folder);
+    return folder;
+}
+
+std::string VersionText() { return TW_VERSION_TEXT; }
+
+std::string SystemLanguage() {
+    std::string locale;
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language != nullptr) locale = locales[0].language;
+        SDL_free(locales);
+    }
+#endif
+    if (locale.empty()) locale = LocaleFromEnvironment();
+    return LanguageFromLocale(locale);
+}
+
+bool OpenURL(const std::string& url) {
+    if (!IsWebLink(url)) {
+        Log::Warning("Refused to open a link that is not http(s)");
+        return false;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning(std::string("Could not open a link: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SetTargetFrameRate(int framesPerSecond) { g_targetFrameRate = framesPerSecond; }
+int TargetFrameRate() { return g_targetFrameRate; }
+
+void Quit() { g_quitRequested = true; }
+bool QuitRequested() { return g_quitRequested; }
+void ResetQuit() { g_quitRequested = false; }
+
+}  // namespace tw::Platform

@@ -1,0 +1,202 @@
+#include "engine/Prefs.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+namespace tw::Prefs {
+namespace {
+
+struct Store {
+    std::map<std::string, int> ints;
+    std::map<std::string, std::string> strings;
+};
+
+struct State {
+    std::mutex mutex;
+    bool loaded = false;
+    bool dirty = false;
+    bool flushFailureLogged = false;
+    // The file the store came from: it is written back there even if the data folder changes later.
+    std::string path;
+    Store store;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+/// The store held by a preference file, or nothing (with `problem` saying why) when it is not one.
+std::optional<Store> Decode(const std::string& bytes, std::string& problem) {
+    nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
+    if (document.is_discarded()) {
+        problem = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!document.is_object()) {
+        problem = "not a JSON object";
+        return std::nullopt;
+    }
+    Store store;
+    if (auto ints = document.find("ints"); ints != document.end()) {
+        if (!ints->is_object()) {
+            problem = "\"ints\" is not an object";
+            return std::nullopt;
+        }
+        for (const auto& [key, value] : ints->items()) {
+            if (!value.is_number_integer()) {
+                problem = "\"ints\" holds a value that is not a whole number";
+                return std::nullopt;
+            }
+            // A value past the int range was not written by us; reading it would silently wrap.
+            if (value.is_number_unsigned() ? value.get<uint64_t>() > uint64_t{std::numeric_limits<int>::max()}
+                                           : (value.get<int64_t>() < std::numeric_limits<int>::min() ||
+                                              value.get<int64_t>() > std::numeric_limits<int>::max())) {
+                problem = "\"ints\" holds a number out of range";
+                return std::nullopt;
+            }
+            store.ints[key] = static_cast<int>(value.get<int64_t>());
+        }
+    }
+    if (auto strings = document.find("strings"); strings != document.end()) {
+        if (!strings->is_object()) {
+            problem = "\"strings\" is not an object";
+            return std::nullopt;
+        }
+        for (const auto& [key, value] : strings->items()) {
+            if (!value.is_string()) {
+                problem = "\"strings\" holds a value that is not a string";
+                return std::nullopt;
+            }
+            // A key is either kind, never both; an edited file might repeat one, the string wins.
+            store.ints.erase(key);
+            store.strings[key] = value.get<std::string>();
+        }
+    }
+    return store;
+}
+
+std::string Encode(const Store& store) {
+    nlohmann::json document = {{"ints", nlohmann::json::object()}, {"strings", nlohmann::json::object()}};
+    for (const auto& [key, value] : store.ints) document["ints"][key] = value;
+    for (const auto& [key, value] : store.strings) document["strings"][key] = value;
+    // A string that is not UTF-8 would make the writer throw; it is stored with U+FFFD in its place.
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+void Load(State& state) {
+    state.path = Platform::DataFolder() + "/prefs.json";
+    state.store = Store{};
+    state.loaded = true;
+    state.dirty = false;
+    state.flushFailureLogged = false;
+
+    int readError = 0;
+    std::string readErrorPath;
+    std::vector<AtomicFile::Candidate> candidates = AtomicFile::ReadCandidates(state.path, &readError, &readErrorPath);
+    if (readError != 0) {
+        Log::Warning("Could not read " + readErrorPath + ": " + std::strerror(readError));
+    }
+    for (const AtomicFile::Candidate& candidate : candidates) {
+        std::string problem;
+        if (std::optional<Store> store = Decode(candidate.bytes, problem)) {
+            state.store = std::move(*store);
+            if (candidate.path != state.path) Log::Warning("Preferences recovered from " + candidate.path);
+            return;
+        }
+        std::optional<std::string> asideAs = AtomicFile::SetAside(candidate.path, state.path);
+        Log::Warning("Preference file " + candidate.path + " is damaged (" + problem + "); " +
+                     (asideAs ? "set aside as " + *asideAs : std::string("it could not be set aside")));
+    }
+    if (!candidates.empty()) Log::Warning("No usable preference file; starting with defaults");
+}
+
+State& Loaded() {
+    State& state = TheState();
+    if (!state.loaded) Load(state);
+    return state;
+}
+
+}  // namespace
+
+int GetInt(const std::string& key, int fallback) {
+    std::lock_guard lock(TheState().mutex);
+    const Store& store = Loaded().store;
+    auto found = store.ints.find(key);
+    return found != store.ints.end() ? found->second : fallback;
+}
+
+void SetInt(const std::string& key, int value) {
+    std::lock_guard lock(TheState().mutex);
+    State& state = Loaded();
+    state.store.strings.erase(key);
+    state.store.ints[key] = value;
+    state.dirty = true;
+}
+
+std::string GetString(const std::string& key, const std::string& fallback) {
+    std::lock_guard lock(TheState().mutex);
+    const Store& store = Loaded().store;
+    auto found = store.strings.find(key);
+    return found != store.strings.end() ? found->second : fallback;
+}
+
+void SetString(const std::string& key, const std::string& value) {
+    std::lock_guard lock(TheState().mutex);
+    State& state = Loaded();
+    state.store.ints.erase(key);
+    state.store.strings[key] = value;
+    state.dirty = true;
+}
+
+bool HasKey(const std::string& key) {
+    std::lock_guard lock(TheState().mutex);
+    const Store& store = Loaded().store;
+    return store.ints.count(key) != 0 || store.strings.count(key) != 0;
+}
+
+void DeleteKey(const std::string& key) {
+    std::lock_guard lock(TheState().mutex);
+    State& state = Loaded();
+    if (state.store.ints.erase(key) + state.store.strings.erase(key) != 0) state.dirty = true;
+}
+
+void DeleteAll() {
+    std::lock_guard lock(TheState().mutex);
+    State& state = Loaded();
+    state.store = Store{};
+    state.dirty = true;
+}
+
+bool Flush() {
+    std::lock_guard lock(TheState().mutex);
+    State& state = Loaded();
+    if (!state.dirty) return true;
+    std::string error;
+    if (!AtomicFile::Write(state.path, Encode(state.store), &error)) {
+        // Games flush often; one line is enough until a write works again.
+        if (!state.flushFailureLogged) Log::Error("Could not write " + state.path + ": " + error);
+        state.flushFailureLogged = true;
+        return false;
+    }
+    state.dirty = false;
+    state.flushFailureLogged = false;
+    return true;
+}
+
+void Reload() {
+    std::lock_guard lock(TheState().mutex);
+    Load(TheState());
+}
+
+}  // namespace tw::Prefs

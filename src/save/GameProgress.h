@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "save/GameProgressV1.h"
+
+namespace tw {
+
+/// The live progress record: the earlier shape plus the version of the app that last saved it.
+class GameProgress : public GameProgressV1 {
+public:
+    std::string appVersion = "1.0.0";
+
+    /// The 46 base fields in a new GameProgressV1, sharing this record's lists and map (a shallow
+    /// copy); used to recompute the digest the earlier release wrote.
+    GameProgressV1 V1copy() const;
+};
+
+}  // namespace tw

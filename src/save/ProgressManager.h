@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "save/GameProgress.h"
+
+namespace tw {
+
+/// Owns the one live progress record and its save file "Tarnwhistle.dat" in the data folder: loads
+/// and checks it once at start-up, and writes it crash-safe whenever the game asks.
+///
+/// Callers read and change `ProgressManager::Instance().progress.Coins` (a value, replaced wholesale
+/// by a load: never keep a reference to it across LoadProgress) and then call SaveProgress.
+///
+/// Saves are refused (false, logged once) before the load has finished, so that a default record
+/// never replaces the player's file, and for the rest of the run after a load that met save files it
+/// could not read or could not set aside, so that those files are never written over.
+class ProgressManager {
+public:
+    static ProgressManager& Instance();
+    /// Drops the instance so that the next Instance() starts as a new run would (tests).
+    static void ResetInstance();
+
+    GameProgress progress;
+    bool ProgressHasLoaded = false;
+    /// The running build's version text, stamped into every save; Platform::VersionText() unless a
+    /// test plays another build.
+    std::string runningAppVersion;
+
+    std::string GetSaveName() const { return saveName; }
+    /// Loads the save file once; does nothing when the loaded flag is already set.
+    void LoadProgress();
+    /// Writes the record now; false when the write failed or saves are refused (the record in memory
+    /// and the files then stay as they were). There is no cloud copy: the flag changes nothing.
+    bool SaveProgress(bool saveToCloud);
+    /// Replaces the record with a new one and writes it (when saves are allowed).
+    bool SaveNewLocalProgress();
+
+    /// The save file's full path in the current data folder.
+    std::string SavePath() const;
+
+private:
+    ProgressManager();
+
+    bool SaveLocal();
+    std::string GetSerializedSaveData();
+    void CharacterStatsToList();
+    static void DeserializeData(std::string_view data, GameProgress& gameProgress);
+    static void CharacterStatsToDictionary(GameProgress& gameProgress);
+    void LoadLocal(bool loadOnlyLocal);
+    bool verifySaveIntegrity();
+    void checkAppVersion();
+    void appVersionChanged();
+    void resetMissions();
+
+    /// Puts a record found in the temporary file or the backup back in place as the save file.
+    void RestoreSaveFile(const std::string& foundIn, const std::string& bytes);
+
+    std::string saveName = "Tarnwhistle.dat";
+    int saveVersion = 2;
+    bool m_savesBlocked = false;
+    bool m_earlyRefusalLogged = false;
+    bool m_refusalLogged = false;
+};
+
+}  // namespace tw

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tw {
+
+class Scene;
+
+/// Builds the long-lived singletons that every run needs before any other scene: the games-service
+/// sign-in (which loads the progress) and the focus saver. The "Loading" scene starts with them;
+/// a launch or a test that starts in another scene builds them first, the same way.
+void BuildPersistentObjects(Scene& scene);
+
+}  // namespace tw

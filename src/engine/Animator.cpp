@@ -139,12 +139,12 @@ void Animator::FireEvents(double previousNormalized) {
         while (m_nextEvent < state.events.size() && state.events[m_nextEvent].time <= t) {
             const AnimatorEvent& event = state.events[m_nextEvent++];
             event.callback(*this);
-            if (entry != m_entries) return false;
+            (void)entry;
         }
         return true;
     };
 
-    if (true) {
+    if (!state.loop) {
         fireUpTo(reached);
         return;
     }

@@ -33,7 +33,7 @@ unsigned char* Bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s
 }  // namespace
 
 const std::string DataSerializer::ENCRYPTED_KEY = save_settings::kKeyText;
-const std::string DataSerializer::IV_TEXT = save_settings::kIvText;
+const std::string DataSerializer::kIvText = save_settings::kIvText;
 
 std::string DataSerializer::TextToAsciiBytes(std::string_view text) {
     std::string bytes;
@@ -105,11 +105,11 @@ std::string DataSerializer::DecryptedStringToBytes(std::string_view cipherText, 
 }
 
 std::string DataSerializer::encrypt(std::string_view originalData, std::string_view key) {
-    return EncryptedStringToBytes(originalData, TextToAsciiBytes(key), TextToAsciiBytes(IV_TEXT));
+    return EncryptedStringToBytes(originalData, TextToAsciiBytes(key), TextToAsciiBytes(kIvText));
 }
 
 std::string DataSerializer::decrypt(std::string_view soup, std::string_view key) {
-    return DecryptedStringToBytes(soup, TextToAsciiBytes(key), TextToAsciiBytes(IV_TEXT));
+    return DecryptedStringToBytes(soup, TextToAsciiBytes(key), TextToAsciiBytes(kIvText));
 }
 
 std::string DataSerializer::Serialize(GameProgress& progress) {

@@ -19,7 +19,7 @@ public:
     /// The key text (a build setting); its characters outside ASCII become 0x3F in the key bytes.
     static const std::string ENCRYPTED_KEY;
     /// The IV text (a build setting): 16 ASCII digits.
-    static const std::string IV_TEXT;
+    static const std::string kIvText;
 
     /// The file bytes of `progress`; leaves the new digest in `progress.hash`.
     static std::string Serialize(GameProgress& progress);

@@ -21,11 +21,11 @@ std::string Fixture(const std::string& name) {
 
 bool DefaultKeyAndIv() {
     return DataSerializer::ENCRYPTED_KEY == "Tärnwhistle-Save-Key-2026-Klimb§" &&
-           DataSerializer::IV_TEXT == "4827106395718264";
+           DataSerializer::kIvText == "4827106395718264";
 }
 
 std::string KeyBytes() { return DataSerializer::TextToAsciiBytes(DataSerializer::ENCRYPTED_KEY); }
-std::string IvBytes() { return DataSerializer::TextToAsciiBytes(DataSerializer::IV_TEXT); }
+std::string IvBytes() { return DataSerializer::TextToAsciiBytes(DataSerializer::kIvText); }
 
 // The record behind tests/fixtures/save/pinned_record.*.
 GameProgress PinnedRecord() {

@@ -160,13 +160,14 @@ TEST_F(ProgressManagerTest, SavedProgressLoadsBackWithTheMapInItsOrder) {
     (*p.Stats_CharacterGamesPlayed)["Blue_Bird"] += 1;
     ASSERT_TRUE(Manager().SaveProgress(false));
     EXPECT_EQ(p.hash.size(), 128u) << "a save leaves its digest in the record";
+    const OrderedMap<std::string, int32_t> saved = *p.Stats_CharacterGamesPlayed;
 
     const GameProgress& read = Relaunch().progress;
     EXPECT_EQ(read.Coins, 4321);
     EXPECT_EQ(*read.UnlockedCharacters, (std::vector<std::string>{"Kuby_Kuby", "Eric_Egg"}));
     EXPECT_EQ(*read.Stats_CharacterGamesPlayed_Name, (std::vector<std::string>{"Star_Stella", "Blue_Bird", "Kuby_Kuby"}));
     EXPECT_EQ(*read.Stats_CharacterGamesPlayed_Count, (std::vector<int32_t>{4, 10, 1}));
-    EXPECT_EQ(*read.Stats_CharacterGamesPlayed, *p.Stats_CharacterGamesPlayed);
+    EXPECT_EQ(*read.Stats_CharacterGamesPlayed, saved);
     EXPECT_TRUE(read.hash.empty());
 }
 

@@ -73,7 +73,8 @@ void Animator::Play(std::string_view stateName) {
 
 const std::string& Animator::currentStateName() const {
     if (m_state != nullptr && m_running == controller) return m_state->name;
-    if (controller != nullptr && controller->defaultState() != nullptr) return controller->defaultState()->name;
+    if (controller != nullptr && controller->defaultState() != nullptr)
+        return controller->defaultState()->name;
     return kNoState;
 }
 
@@ -139,7 +140,7 @@ void Animator::FireEvents(double previousNormalized) {
         while (m_nextEvent < state.events.size() && state.events[m_nextEvent].time <= t) {
             const AnimatorEvent& event = state.events[m_nextEvent++];
             event.callback(*this);
-            (void)entry;
+            if (entry != m_entries) return false;
         }
         return true;
     };
@@ -186,22 +187,33 @@ bool Animator::TryTransitions() {
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
-    using Kind = AnimatorCondition::Kind;
     return std::all_of(transition.conditions.begin(), transition.conditions.end(),
-                       [this](const AnimatorCondition& c) {
-                           switch (c.kind) {
-                               case Kind::Trigger: return IsTriggerSet(c.parameter);
-                               case Kind::IntEquals: return GetInteger(c.parameter) == c.intValue;
-                               case Kind::IntNotEquals: return GetInteger(c.parameter) != c.intValue;
-                               case Kind::IntGreater: return GetInteger(c.parameter) > c.intValue;
-                               case Kind::IntLess: return GetInteger(c.parameter) < c.intValue;
-                               case Kind::BoolTrue: return GetBool(c.parameter);
-                               case Kind::BoolFalse: return !GetBool(c.parameter);
-                               case Kind::FloatGreater: return GetFloat(c.parameter) > c.floatValue;
-                               case Kind::FloatLess: return GetFloat(c.parameter) < c.floatValue;
-                           }
-                           return false;
-                       });
+                       [this](const AnimatorCondition& c) { return Holds(c); });
+}
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+    using Kind = AnimatorCondition::Kind;
+    switch (c.kind) {
+        case Kind::Trigger:
+            return IsTriggerSet(c.parameter);
+        case Kind::IntEquals:
+            return GetInteger(c.parameter) == c.intValue;
+        case Kind::IntNotEquals:
+            return GetInteger(c.parameter) != c.intValue;
+        case Kind::IntGreater:
+            return GetInteger(c.parameter) > c.intValue;
+        case Kind::IntLess:
+            return GetInteger(c.parameter) < c.intValue;
+        case Kind::BoolTrue:
+            return GetBool(c.parameter);
+        case Kind::BoolFalse:
+            return !GetBool(c.parameter);
+        case Kind::FloatGreater:
+            return GetFloat(c.parameter) > c.floatValue;
+        case Kind::FloatLess:
+            return GetFloat(c.parameter) < c.floatValue;
+    }
+    return false;
 }
 
 float Animator::DriverTime() const {

@@ -13,6 +13,10 @@ namespace tw {
 
 /// Runs an AnimatorController on an object: holds the parameters, the current state and its time,
 /// and advances once per frame at the frame step "animators advance".
+///
+/// Each advance: the state's clock moves by frame time × speed, its driver runs, the events it passed
+/// fire, then at most one transition is taken (any-state transitions first, then the state's own, each
+/// in the order added). Parameters set during a frame are therefore all seen together.
 class Animator : public Component {
 public:
     std::shared_ptr<const AnimatorController> controller;
@@ -41,7 +45,7 @@ public:
     /// state without duration.
     float normalizedTime() const;
     /// Seconds (after speed) spent in the current state.
-    float stateTime() const { return static_cast<float>(m_stateTime); }
+    float stateTime() const { return m_running == controller ? static_cast<float>(m_stateTime) : 0.0f; }
 
     /// Every trigger fired on this animator, in order, while logging is on (the default).
     const std::vector<std::string>& triggerLog() const { return m_triggerLog; }
@@ -60,6 +64,7 @@ private:
     void FireEvents(double previousNormalized);
     bool TryTransitions();
     bool ConditionsHold(const AnimatorTransition& transition) const;
+    bool Holds(const AnimatorCondition& condition) const;
     float DriverTime() const;
     void WarnUnknown(std::string_view name, bool trigger);
 

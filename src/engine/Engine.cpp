@@ -162,6 +162,7 @@ void Engine::QueueStart(Component& component) { m_pendingStart.push_back(Ref<Com
 
 void Engine::RequestDestroy(GameObject& object, float delaySeconds) {
     if (m_shuttingDown || object.m_dying) return;
+    TW_ASSERT(object.scene(), "Destroy() of a detached object: the unique_ptr holding it owns it");
     if (delaySeconds > 0.0f) {
         m_delayedDestroy.push_back(DelayedDestroy{Ref<GameObject>(object), m_time.m_time + delaySeconds});
         return;

@@ -7,6 +7,7 @@
 
 namespace tw {
 
+/// Where a touch is in its life during this frame.
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 /// One finger on the screen during this frame; positions in pixels from the bottom-left corner.

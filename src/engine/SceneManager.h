@@ -7,6 +7,7 @@
 
 namespace tw {
 
+/// How a loaded scene joins the others.
 enum class LoadSceneMode {
     Single,    ///< replaces every loaded scene except the persistent one
     Additive,  ///< joins the loaded scenes

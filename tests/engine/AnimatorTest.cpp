@@ -1,5 +1,3 @@
-#include "engine/Animator.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -106,8 +105,8 @@ TEST_F(AnimatorTest, ParameterConditions) {
          [](Animator& a) { a.SetInteger("Estado", 2); }, false},
         {"int != holds", [](auto& t) { t.WhenInt("Estado", Kind::IntNotEquals, 0); },
          [](Animator& a) { a.SetInteger("Estado", 4); }, true},
-        {"int != unset is 0", [](auto& t) { t.WhenInt("Estado", Kind::IntNotEquals, 0); },
-         [](Animator&) {}, false},
+        {"int != unset is 0", [](auto& t) { t.WhenInt("Estado", Kind::IntNotEquals, 0); }, [](Animator&) {},
+         false},
         {"int > at the bound", [](auto& t) { t.WhenInt("Estado", Kind::IntGreater, 2); },
          [](Animator& a) { a.SetInteger("Estado", 2); }, false},
         {"int > above", [](auto& t) { t.WhenInt("Estado", Kind::IntGreater, 2); },
@@ -221,7 +220,9 @@ TEST_F(AnimatorTest, EnterActionsAndEventsFireOnceInOrder) {
 }
 
 TEST_F(AnimatorTest, LoopingStateFiresItsEventsOncePerLoop) {
-    controller->AddState("Idle", 1.0f, true).Event(0.0f, "tick", Record("tick")).Event(0.5f, "tock", Record("tock"));
+    controller->AddState("Idle", 1.0f, true)
+        .Event(0.0f, "tick", Record("tick"))
+        .Event(0.5f, "tock", Record("tock"));
     Animator& anim = MakeAnimator();
     engine().SetVirtualStep(0.25);
     Step(8);  // two loops
@@ -236,10 +237,11 @@ TEST_F(AnimatorTest, LoopingStateFiresItsEventsOncePerLoop) {
 
 TEST_F(AnimatorTest, StateChangedByACallbackStopsTheOldStatesEvents) {
     controller->AddState("Open", 1.0f)
-        .Event(0.5f, "leave", [this](Animator& a) {
-            calls.push_back("leave");
-            a.Play("Closed");
-        })
+        .Event(0.5f, "leave",
+               [this](Animator& a) {
+                   calls.push_back("leave");
+                   a.Play("Closed");
+               })
         .Event(0.75f, "late", Record("late"));
     controller->AddState("Closed", 1.0f).OnEnter(Record("Closed"));
     controller->AddState("Elsewhere");

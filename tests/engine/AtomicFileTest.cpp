@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "support/FaultyFileOps.h"
+#include "support/FileBytes.h"
 
 namespace tw {
 namespace {
@@ -31,14 +32,8 @@ protected:
         fs::remove_all(folder);
     }
 
-    static void Put(const std::string& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
-    static std::optional<std::string> Get(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static void Put(const std::string& file, const std::string& bytes) { test::WriteFileBytes(file, bytes); }
+    static std::optional<std::string> Get(const std::string& file) { return test::ReadFileBytes(file); }
 
     std::string folder;
     std::string path;

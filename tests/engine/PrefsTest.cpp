@@ -17,20 +17,15 @@
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "support/FileBytes.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+std::string ReadFile(const fs::path& path) { return test::ReadFileBytes(path.string()).value_or(std::string()); }
+void WriteFile(const fs::path& path, const std::string& bytes) { test::WriteFileBytes(path.string(), bytes); }
 
 /// Each test gets its own empty data folder and a store freshly read from it.
 class PrefsTest : public ::testing::Test {

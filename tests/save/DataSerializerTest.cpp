@@ -9,15 +9,12 @@
 
 #include "save/Encryption.h"
 #include "save/RecordText.h"
+#include "support/FileBytes.h"
 
 namespace tw {
 namespace {
 
-std::string Fixture(const std::string& name) {
-    std::ifstream in(std::string(TW_TEST_FIXTURES) + "/save/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Fixture(const std::string& name) { return test::FixtureBytes("save/" + name); }
 
 bool DefaultKeyAndIv() {
     return DataSerializer::ENCRYPTED_KEY == "Tärnwhistle-Save-Key-2026-Klimb§" &&

@@ -12,6 +12,7 @@
 #include "save/FileManager.h"
 #include "save/ProgressManager.h"
 #include "save/RecordText.h"
+#include "support/FileBytes.h"
 
 namespace tw {
 namespace {
@@ -34,8 +35,7 @@ protected:
         fs::remove_all(folder);
     }
     std::string Get(const std::string& name) const {
-        std::ifstream in(folder + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return test::ReadFileBytes(folder + "/" + name).value_or(std::string());
     }
 
     std::string folder;

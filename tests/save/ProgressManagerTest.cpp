@@ -18,17 +18,14 @@
 #include "save/Encryption.h"
 #include "save/RecordText.h"
 #include "support/FaultyFileOps.h"
+#include "support/FileBytes.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fixture(const std::string& name) {
-    std::ifstream in(std::string(TW_TEST_FIXTURES) + "/save/" + name, std::ios::binary);
-    EXPECT_TRUE(in.good()) << name;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Fixture(const std::string& name) { return test::FixtureBytes("save/" + name); }
 
 class ProgressManagerTest : public ::testing::Test {
 protected:
@@ -62,14 +59,8 @@ protected:
         fs::create_directory(folder);
     }
 
-    static void Put(const std::string& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
-    static std::optional<std::string> Get(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static void Put(const std::string& file, const std::string& bytes) { test::WriteFileBytes(file, bytes); }
+    static std::optional<std::string> Get(const std::string& file) { return test::ReadFileBytes(file); }
 
     /// File bytes of a record saved by this build with `coins`.
     static std::string SavedBytes(int coins) {

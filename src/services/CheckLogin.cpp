@@ -1,5 +1,6 @@
 #include "services/CheckLogin.h"
 
+#include "engine/Singleton.h"
 #include "save/ProgressManager.h"
 #include "services/PlayGamesScript.h"
 
@@ -8,16 +9,7 @@ namespace tw {
 Ref<CheckLogin> CheckLogin::instance;
 
 void CheckLogin::Awake() {
-    if (instance) {
-        Destroy(gameObject());
-        return;
-    }
-    instance = ref<CheckLogin>();
-    DontDestroyOnLoad(gameObject());
-}
-
-void CheckLogin::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    if (!ClaimInstance(instance, *this, true)) return;
 }
 
 void CheckLogin::OnApplicationFocus(bool hasFocus) {

@@ -13,7 +13,6 @@ public:
     bool saveOnDefocuss = true;
 
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
 };
 

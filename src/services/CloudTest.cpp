@@ -1,6 +1,7 @@
 #include "services/CloudTest.h"
 
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 #include "save/ProgressManager.h"
 #include "services/PlayGamesScript.h"
 
@@ -9,16 +10,7 @@ namespace tw {
 Ref<CloudTest> CloudTest::Instance;
 
 void CloudTest::Awake() {
-    if (Instance) {
-        Destroy(gameObject());
-        return;
-    }
-    Instance = ref<CloudTest>();
-    DontDestroyOnLoad(gameObject());
-}
-
-void CloudTest::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    if (!ClaimInstance(Instance, *this, true)) return;
 }
 
 void CloudTest::ClearText() { debugText.clear(); }

@@ -15,7 +15,6 @@ public:
     std::string debugText;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void ClearText();
     /// Appends a line to the panel and logs it.

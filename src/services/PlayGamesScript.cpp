@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Singleton.h"
 #include "save/ProgressManager.h"
 #include "services/GamesServiceBackend.h"
 
@@ -37,17 +38,8 @@ void NoteConnectionOutcome(int outcome) {
 }  // namespace
 
 void PlayGamesScript::Awake() {
-    if (instance) {
-        Destroy(gameObject());
-        return;
-    }
-    instance = ref<PlayGamesScript>();
-    DontDestroyOnLoad(gameObject());
+    if (!ClaimInstance(instance, *this, true)) return;
     Login();
-}
-
-void PlayGamesScript::OnDestroy() {
-    if (instance.get() == this) instance.reset();
 }
 
 void PlayGamesScript::Login() {

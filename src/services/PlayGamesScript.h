@@ -20,7 +20,6 @@ public:
     int maxFailedLogins = 2;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void Login();
     void Init();

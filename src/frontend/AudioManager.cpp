@@ -3,30 +3,20 @@
 #include "engine/Assert.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Singleton.h"
 
 namespace tw {
 
 Ref<AudioManager> AudioManager::instance;
 
 void AudioManager::Awake() {
-    if (instance && instance.get() != this) {
-        // A later scene's copy: switched off first so that its sources never start, then removed.
-        gameObject().SetActive(false);
-        Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    DontDestroyOnLoad(gameObject());
+    if (!ClaimInstance(instance, *this, true)) return;
     GameObject& self = gameObject();
     TW_ASSERT(self.childCount() >= 2, "AudioManager needs a music child and an effects child, in that order");
     juke = self.GetChild(0).GetComponent<AudioSource>();
     soundJuke = self.GetChild(1).GetComponent<AudioSource>();
     TW_ASSERT(juke && soundJuke, "AudioManager's first two children must each carry an AudioSource");
     juke->SetEnabled(true);
-}
-
-void AudioManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
 }
 
 AudioMixer& AudioManager::Mixer() {

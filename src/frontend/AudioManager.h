@@ -52,7 +52,6 @@ public:
     AudioClipPtr reviveSound;
 
     void Awake() override;
-    void OnDestroy() override;
 
     /// Starts MusicChange(MainMenuMusic) on the manager.
     void ChangeToMenu();

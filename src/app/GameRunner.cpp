@@ -3,13 +3,18 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
+#include "engine/AudioBackend.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Window.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneList.h"
 
@@ -28,8 +33,29 @@ bool FramesDone(const CommandLine& options, int frames) {
     return options.frames && frames >= *options.frames;
 }
 
+/// Writes the last frame when the command line asked for it; false when it could not be written.
+bool WriteScreenshot(const CommandLine& options, Renderer& renderer) {
+    if (options.screenshot.empty()) return true;
+    if (!renderer.SavePng(options.screenshot)) {
+        std::fprintf(stderr, "tarnwhistle: cannot write the screenshot %s\n", options.screenshot.c_str());
+        return false;
+    }
+    Log::Info("wrote the screenshot " + options.screenshot);
+    return true;
+}
+
+/// No display needed: the software renderer draws into memory, on the virtual clock.
 int RunHeadless(const CommandLine& options) {
+    std::string error;
+    // Made before the scenes so that they see the simulated screen's size.
+    std::unique_ptr<Renderer> renderer = Renderer::CreateOffscreen(options.width, options.height, &error);
+    if (!renderer) {
+        std::fprintf(stderr, "tarnwhistle: %s\n", error.c_str());
+        return 1;
+    }
+    AudioBackend::InstallDefault(true);
     Engine engine(Engine::Options{.headless = true});
+    renderer->Install(engine);
     RegisterScenes();
     if (!OpenFirstScene(options)) {
         std::fprintf(stderr, "tarnwhistle: unknown scene \"%s\"\n", options.scene.c_str());
@@ -40,34 +66,28 @@ int RunHeadless(const CommandLine& options) {
         engine.RunFrame();
         ++frames;
     }
-    return 0;
+    return WriteScreenshot(options, *renderer) ? 0 : 1;
 }
 
-/// A plain window: the desktop loop pumps SDL events, forwards focus changes and paces frames.
+/// The desktop loop: the window pumps events into the engine's input, frames are paced to the target rate.
 int RunWindowed(const CommandLine& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tarnwhistle: cannot open a window (%s); try --headless\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("Tarnwhistle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, SDL_WINDOW_RESIZABLE);
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open({.screenWidth = options.width, .screenHeight = options.height}, &error);
     if (!window) {
-        std::fprintf(stderr, "tarnwhistle: cannot open a window (%s)\n", SDL_GetError());
-        SDL_Quit();
+        std::fprintf(stderr, "tarnwhistle: %s; try --headless\n", error.c_str());
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    std::unique_ptr<Renderer> renderer = Renderer::CreateForWindow(*window, &error);
+    if (!renderer) {
+        std::fprintf(stderr, "tarnwhistle: %s\n", error.c_str());
+        return 1;
+    }
 
+    AudioBackend::InstallDefault(false);
     int code = 0;
     {
         Engine engine(Engine::Options{.headless = false});
-        engine.SetRenderer([renderer] {
-            if (!renderer) return;
-            SDL_SetRenderDrawColor(renderer, 24, 28, 48, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
-        });
+        renderer->Install(engine);
         RegisterScenes();
         if (!OpenFirstScene(options)) {
             std::fprintf(stderr, "tarnwhistle: unknown scene \"%s\"\n", options.scene.c_str());
@@ -76,14 +96,7 @@ int RunWindowed(const CommandLine& options) {
         int frames = 0;
         while (code == 0 && !FramesDone(options, frames) && !engine.quitRequested() && !Platform::QuitRequested()) {
             Uint64 frameStart = SDL_GetPerformanceCounter();
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) Platform::Quit();
-                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                    engine.SetApplicationFocus(false);
-                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    engine.SetApplicationFocus(true);
-            }
+            window->PumpEvents();
             engine.RunFrame();
             ++frames;
             int rate = Platform::TargetFrameRate() > 0 ? Platform::TargetFrameRate() : 60;
@@ -91,12 +104,14 @@ int RunWindowed(const CommandLine& options) {
             double budget = 1.0 / rate;
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
+        if (code == 0 && !WriteScreenshot(options, *renderer)) code = 1;
         // Quitting is the last moment the desktop gives us: save as on losing focus.
         engine.SetApplicationFocus(false);
     }
-    if (renderer) SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    // The sound device closes first; the renderer's textures go before the window they draw in.
+    AudioBackend::Install(nullptr);
+    renderer.reset();
+    window.reset();
     return code;
 }
 

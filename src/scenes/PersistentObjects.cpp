@@ -1,11 +1,62 @@
 #include "scenes/PersistentObjects.h"
 
+#include <memory>
+
+#include "content/SoundSynth.h"
+#include "engine/AudioMixer.h"
+#include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "frontend/AudioManager.h"
 #include "services/CheckLogin.h"
 #include "services/PlayGamesScript.h"
 
 namespace tw {
+namespace {
+
+// Group levels at launch; unmuting returns a group to -10 dB, so start there.
+constexpr float kMasterStartDb = 0.0f;
+constexpr float kMusicStartDb = -10.0f;
+constexpr float kEffectsStartDb = -10.0f;
+
+void BuildAudioManager(Scene& scene) {
+    auto mixer = std::make_shared<AudioMixer>();
+    mixer->ExposeParameter("MasterVolume", AudioGroup::Master, kMasterStartDb);
+    mixer->ExposeParameter("MusicVolume", AudioGroup::Music, kMusicStartDb);
+    mixer->ExposeParameter("SFXVolume", AudioGroup::Effects, kEffectsStartDb);
+
+    GameObject& root = scene.Create("AudioManager");
+    auto& music = root.CreateChild("Music").AddComponent<AudioSource>();
+    music.mixer = mixer;
+    music.outputGroup = AudioGroup::Music;
+    music.clip = SoundSynth::Music(MusicLoop::Menu);
+    music.loop = true;
+    music.playOnAwake = true;
+    auto& effects = root.CreateChild("SFX").AddComponent<AudioSource>();
+    effects.mixer = mixer;
+    effects.outputGroup = AudioGroup::Effects;
+
+    auto& audio = root.AddComponent<AudioManager>();
+    audio.audMixer = mixer;
+    audio.MainMenuMusic = SoundSynth::Music(MusicLoop::Menu);
+    audio.GameMusic = SoundSynth::Music(MusicLoop::Game);
+    audio.buttonSound = SoundSynth::Effect(SoundEffect::Button);
+    audio.collectButtonSound = SoundSynth::Effect(SoundEffect::CollectButton);
+    audio.shopEntranceSound = SoundSynth::Effect(SoundEffect::ShopEntrance);
+    audio.openPackSound = SoundSynth::Effect(SoundEffect::OpenPack);
+    audio.milestoneSound = SoundSynth::Effect(SoundEffect::Milestone);
+    audio.newStickerSound = SoundSynth::Effect(SoundEffect::NewSticker);
+    audio.repeatedStickerSound = SoundSynth::Effect(SoundEffect::RepeatedSticker);
+    audio.stepSound = SoundSynth::Effect(SoundEffect::Step);
+    audio.jumpSound = SoundSynth::Effect(SoundEffect::Jump);
+    audio.crouchSound = SoundSynth::Effect(SoundEffect::Crouch);
+    audio.coinSound = SoundSynth::Effect(SoundEffect::Coin);
+    audio.clockSound = SoundSynth::Effect(SoundEffect::Clock);
+    audio.deathSound = SoundSynth::Effect(SoundEffect::Death);
+    audio.reviveSound = SoundSynth::Effect(SoundEffect::Revive);
+}
+
+}  // namespace
 
 void BuildPersistentObjects(Scene& scene) {
     auto& games = scene.Create("PlayGamesScript");
@@ -16,6 +67,8 @@ void BuildPersistentObjects(Scene& scene) {
     auto& checkLogin = focus.AddComponent<CheckLogin>();
     checkLogin.loginOnFocus = false;
     checkLogin.saveOnDefocuss = true;
+
+    BuildAudioManager(scene);
 }
 
 }  // namespace tw

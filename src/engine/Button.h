@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/EventSystem.h"
+#include "engine/Graphic.h"
+
+namespace tw {
+
+/// A pressable element: a finger that comes down on it and is lifted over it again clicks it, which
+/// runs every action of `onClick` while it is interactable. It tints its target graphic by state:
+/// dimmed when not interactable, darker while held.
+class Button : public Component, public PointerPressHandler {
+public:
+    bool interactable = true;
+    /// Run in order on each click (a copy of the list, so an action may add or remove actions).
+    std::vector<std::function<void()>> onClick;
+    Transition transition = Transition::ColorTint;
+    ColorBlock colors;
+    /// The graphic tinted; the Graphic on the same object when left empty.
+    Ref<Graphic> targetGraphic;
+
+    /// Clicks as a finger would: runs onClick when interactable and active.
+    void Click();
+    /// A finger is down on it.
+    bool pressed() const { return m_pressed; }
+
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+    void OnPointerDown(const PointerEventData& event) override;
+    void OnPointerUp(const PointerEventData& event) override;
+    void OnPointerClick(const PointerEventData& event) override;
+
+private:
+    /// Lays the state's tint over the target graphic.
+    void ApplyTint();
+
+    bool m_pressed = false;
+};
+
+}  // namespace tw

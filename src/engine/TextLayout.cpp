@@ -1,0 +1,158 @@
+#include "engine/TextLayout.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tw {
+namespace {
+
+// Half a pixel of slack: a line measured exactly at the box width still fits.
+constexpr float kFitSlack = 0.5f;
+
+float Width(TTF_Font* font, const std::string& text) {
+    if (text.empty()) return 0.0f;
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0.0f;
+    return static_cast<float>(w);
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+/// Splits a word wider than the line into pieces of as many whole characters as fit (at least one each).
+void BreakWord(TTF_Font* font, const std::string& word, float maxWidth, std::vector<std::string>& out,
+               std::string& rest) {
+    std::string piece;
+    size_t i = 0;
+    while (i < word.size()) {
+        size_t next = i + 1;
+        while (next < word.size() && IsContinuation(static_cast<unsigned char>(word[next]))) ++next;
+        std::string candidate = piece + word.substr(i, next - i);
+        if (!piece.empty() && Width(font, candidate) > maxWidth + kFitSlack) {
+            out.push_back(std::move(piece));
+            piece = word.substr(i, next - i);
+        } else {
+            piece = std::move(candidate);
+        }
+        i = next;
+    }
+    rest = std::move(piece);
+}
+
+/// Greedy line breaking of one paragraph (no '\n' in it) at `maxWidth`.
+void WrapParagraph(TTF_Font* font, std::string_view paragraph, float maxWidth, std::vector<std::string>& out) {
+    std::string line;
+    bool lineStarted = false;  // a line may start with spaces the text had
+    size_t start = 0;
+    while (start <= paragraph.size()) {
+        size_t end = paragraph.find(' ', start);
+        if (end == std::string_view::npos) end = paragraph.size();
+        std::string word(paragraph.substr(start, end - start));
+        std::string candidate = lineStarted ? line + " " + word : word;
+        if (Width(font, candidate) <= maxWidth + kFitSlack) {
+            line = std::move(candidate);
+            lineStarted = true;
+        } else {
+            if (lineStarted && !line.empty()) out.push_back(std::move(line));
+            line.clear();
+            if (Width(font, word) > maxWidth + kFitSlack) {
+                std::string rest;
+                BreakWord(font, word, maxWidth, out, rest);
+                word = std::move(rest);
+            }
+            line = std::move(word);
+            lineStarted = true;
+        }
+        start = end + 1;
+    }
+    out.push_back(std::move(line));
+}
+
+/// The layout at one size, lines placed for the box and alignment.
+TextLayout LayoutAt(std::string_view text, const TextStyle& style, Vector2 box, int size, TTF_Font* font) {
+    TextLayout layout;
+    layout.fontSize = size;
+    layout.face = style.face;
+    layout.lineHeight = static_cast<float>(TTF_FontLineSkip(font)) * style.lineSpacing;
+
+    std::vector<std::string> texts;
+    size_t start = 0;
+    while (!text.empty() && start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view paragraph = text.substr(start, end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+        if (style.wrap)
+            WrapParagraph(font, paragraph, box.x, texts);
+        else
+            texts.emplace_back(paragraph);
+        start = end + 1;
+    }
+
+    const float fontHeight = static_cast<float>(TTF_FontHeight(font));
+    const float height = texts.empty() ? 0.0f : (texts.size() - 1) * layout.lineHeight + fontHeight;
+    float widest = 0.0f;
+    for (std::string& t : texts) {
+        TextLine line;
+        line.width = Width(font, t);
+        line.text = std::move(t);
+        widest = std::max(widest, line.width);
+        layout.lines.push_back(std::move(line));
+    }
+    layout.size = {widest, height};
+    layout.fits = widest <= box.x + kFitSlack && height <= box.y + kFitSlack;
+
+    const int anchor = static_cast<int>(style.alignment);
+    const int column = anchor % 3;  // left, centre, right
+    const int row = anchor / 3;     // upper, middle, lower
+    const float top = row == 0 ? 0.0f : (row == 1 ? (box.y - height) * 0.5f : box.y - height);
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        TextLine& line = layout.lines[i];
+        const float x = column == 0 ? 0.0f : (column == 1 ? (box.x - line.width) * 0.5f : box.x - line.width);
+        // Whole pixels keep glyph edges crisp.
+        line.x = std::floor(x + 0.5f);
+        line.y = std::floor(top + static_cast<float>(i) * layout.lineHeight + 0.5f);
+    }
+    return layout;
+}
+
+}  // namespace
+
+TextLayout TextLayout::Make(std::string_view text, const TextStyle& style, Vector2 box) {
+    if (!style.bestFit) {
+        const int size = std::clamp(style.fontSize, Font::kMinSize, Font::kMaxSize);
+        TTF_Font* font = Font::Get(style.face, size);
+        if (!font) return TextLayout{{}, size, style.face, 0.0f, {}, false};
+        return LayoutAt(text, style, box, size, font);
+    }
+
+    int low = std::clamp(std::min(style.minSize, style.maxSize), Font::kMinSize, Font::kMaxSize);
+    int high = std::clamp(std::max(style.minSize, style.maxSize), Font::kMinSize, Font::kMaxSize);
+    TTF_Font* smallest = Font::Get(style.face, low);
+    if (!smallest) return TextLayout{{}, low, style.face, 0.0f, {}, false};
+    TextLayout best = LayoutAt(text, style, box, low, smallest);
+    if (!best.fits) return best;
+    // Larger sizes take more room, so the sizes that fit are the ones up to some largest: search it.
+    ++low;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        TextLayout candidate = LayoutAt(text, style, box, mid, Font::Get(style.face, mid));
+        if (candidate.fits) {
+            best = std::move(candidate);
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return best;
+}
+
+Vector2 TextLayout::MeasureLine(std::string_view text, FontFace face, int size) {
+    TTF_Font* font = Font::Get(face, size);
+    if (!font) return {};
+    return {Width(font, std::string(text)), static_cast<float>(TTF_FontHeight(font))};
+}
+
+}  // namespace tw

@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/DesktopGestureKeys.h"
+#include "engine/RectF.h"
+#include "engine/Vector2.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace tw {
+
+/// The desktop window: shows the simulated phone screen letter-boxed (black bars keep its aspect ratio)
+/// and turns the desktop's events into the engine's input.
+///
+/// The left mouse button is one touch (finger 0), SDL touch events are real touches (fingers from 1),
+/// keys pass through by their SDL codes (Escape is the back key), the gesture keys add synthetic
+/// touches, F11 toggles full screen, focus changes reach Engine::SetApplicationFocus and closing the
+/// window asks Platform::Quit. Touch positions are pixels of the simulated screen from its
+/// bottom-left corner; a touch that goes down on a bar is dropped, one that slides onto a bar is held
+/// at the screen's edge.
+class Window {
+public:
+    struct Options {
+        /// The simulated screen; the window opens at this size, shrunk to fit the desktop if needed.
+        int screenWidth = 540;
+        int screenHeight = 960;
+        std::string title = "Tarnwhistle";
+        bool hidden = false;
+    };
+
+    static constexpr int kMouseFinger = 0;
+
+    /// Starts SDL's video and opens the window; nullptr (and `error` set) when there is no display.
+    static std::unique_ptr<Window> Open(const Options& options, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdlWindow() const { return m_window; }
+    int screenWidth() const { return m_screenWidth; }
+    int screenHeight() const { return m_screenHeight; }
+    /// The window's size in window coordinates (the ones mouse events use).
+    Vector2 windowSize() const { return m_windowSize; }
+
+    /// Where a screen of `screen` size sits, aspect kept and centred, in an area of `area` size
+    /// (top-left origin, y down).
+    static RectF Letterbox(Vector2 area, Vector2 screen);
+    /// A window point as a point of the simulated screen (bottom-left origin); none on a bar.
+    std::optional<Vector2> ToScreen(Vector2 windowPoint) const;
+    /// The same, held to the screen's edges.
+    Vector2 ToScreenClamped(Vector2 windowPoint) const;
+
+    /// Handles every waiting SDL event, then queues this frame's step of the gesture keys. Call once
+    /// before each frame.
+    void PumpEvents();
+    void HandleEvent(const SDL_Event& event);
+
+    void ToggleFullscreen();
+    bool fullscreen() const { return m_fullscreen; }
+    DesktopGestureKeys& gestureKeys() { return m_gestureKeys; }
+
+private:
+    Window() = default;
+
+    void TouchDown(int finger, Vector2 windowPoint);
+    void TouchMove(int finger, Vector2 windowPoint);
+    void TouchUp(int finger, Vector2 windowPoint);
+    /// Ends every touch that is down (the window lost focus: no up event will come).
+    void CancelTouches();
+    void RefreshWindowSize();
+
+    SDL_Window* m_window = nullptr;
+    int m_screenWidth = 540;
+    int m_screenHeight = 960;
+    Vector2 m_windowSize;
+    bool m_fullscreen = false;
+    /// Our finger id by SDL's finger id.
+    std::unordered_map<std::int64_t, int> m_fingers;
+    /// Where each of our fingers that is down was last, in screen points.
+    std::unordered_map<int, Vector2> m_down;
+    DesktopGestureKeys m_gestureKeys;
+};
+
+}  // namespace tw

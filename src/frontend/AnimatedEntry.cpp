@@ -1,0 +1,128 @@
+#include "frontend/AnimatedEntry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace tw {
+
+namespace {
+
+float Wrap360(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f) wrapped += 360.0f;
+    return wrapped;
+}
+
+Vector3 Wrap360(Vector3 angles) { return {Wrap360(angles.x), Wrap360(angles.y), Wrap360(angles.z)}; }
+
+// Euler angles blend as plain numbers, component by component: 350 -> 10 turns 340 degrees backwards.
+Vector3 Blend(Vector3 from, Vector3 to, float factor) { return from + (to - from) * factor; }
+
+const AnimationCurve& Toggled(const AnimationCurve& inUse, const AnimationCurve& entry,
+                              const AnimationCurve& exit) {
+    return inUse == entry ? exit : entry;
+}
+
+}  // namespace
+
+void AnimatedEntry::Awake() {
+    if (differentExit) {
+        posCurveEntryTemp = posCurveEntry;
+        scaleCurveEntryTemp = scaleCurveEntry;
+        rotCurveEntryTemp = rotCurveEntry;
+    }
+    if (!animateOnStart && !externalSetup) {
+        // Wait hidden at the start pose until someone calls StartAnimation.
+        SetupVariables();
+        ApplyStartPose();
+    }
+}
+
+void AnimatedEntry::Start() {
+    if (animateOnStart && !externalSetup) {
+        SetupVariables();
+        StartAnimation();
+    }
+}
+
+void AnimatedEntry::SetupVariables() {
+    const Transform& t = transform();
+    endScale = t.localScale;
+    endPos = t.localPosition;
+    endRot = Wrap360(t.localEulerAngles);
+    if (offset) {
+        startPos += endPos;
+        startRot += endRot;
+    }
+}
+
+void AnimatedEntry::ApplyStartPose() {
+    Transform& t = transform();
+    t.localPosition = startPos;
+    t.localScale = startScale;
+    t.localEulerAngles = startRot;
+}
+
+void AnimatedEntry::StartAnimation() {
+    if (!isActiveAndEnabled()) return;
+    StartRoutine("Animate", Animate());
+}
+
+Routine AnimatedEntry::Animate() {
+    ApplyStartPose();
+    co_await WaitRealtime{delay};
+
+    float elapsed = 0.0f;
+    double last = Time::realtimeAsDouble();
+    float progress = 0.0f;
+    do {
+        // Summing real-clock differences: a long frame advances by its full length, the pause not at all.
+        const double now = Time::realtimeAsDouble();
+        elapsed += static_cast<float>(now - last);
+        last = now;
+        progress = effectTime > 0.0f ? std::clamp(elapsed / effectTime, 0.0f, 1.0f) : 1.0f;
+
+        Transform& t = transform();
+        t.localScale = Blend(startScale, endScale, scaleCurveEntry.Evaluate(progress));
+        t.localPosition = Blend(startPos, endPos, posCurveEntry.Evaluate(progress));
+        t.localEulerAngles = Blend(startRot, endRot, rotCurveEntry.Evaluate(progress));
+        co_await NextFrame{};
+    } while (progress < 1.0f);
+
+    FinishAnimation();
+    co_await NextFrame{};
+}
+
+void AnimatedEntry::InstantAnimation() { FinishAnimation(); }
+
+void AnimatedEntry::FinishAnimation() {
+    Transform& t = transform();
+    t.localPosition = endPos;
+    t.localScale = endScale;
+    t.localEulerAngles = endRot;
+    if (revertVarsWhenFinished) {
+        std::swap(startPos, endPos);
+        std::swap(startScale, endScale);
+        std::swap(startRot, endRot);
+    }
+    if (differentExit) {
+        posCurveEntry = Toggled(posCurveEntry, posCurveEntryTemp, posCurveExit);
+        scaleCurveEntry = Toggled(scaleCurveEntry, scaleCurveEntryTemp, scaleCurveExit);
+        rotCurveEntry = Toggled(rotCurveEntry, rotCurveEntryTemp, rotCurveExit);
+    }
+}
+
+void AnimatedEntry::ExternalSetup(Vector3 initialPos, Vector3 initialScale, Vector3 finalPos, Vector3 finalScale) {
+    (void)initialScale;
+    (void)finalScale;
+    startPos = initialPos;
+    endPos = finalPos;
+    transform().localPosition = initialPos;
+}
+
+}  // namespace tw

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/Font.h"
+#include "engine/Log.h"
+#include "engine/TextLayout.h"
+
+namespace tw::test {
+namespace {
+
+std::string Joined(const TextLayout& layout, const char* separator) {
+    std::string all;
+    for (size_t i = 0; i < layout.lines.size(); ++i) all += (i ? separator : "") + layout.lines[i].text;
+    return all;
+}
+
+TEST(TextLayout, WrapsAtTheBoxWidthKeepingWordsWhole) {
+    const std::string text = "the quick brown fox jumps over the lazy dog again and again";
+    TextStyle style;
+    style.fontSize = 30;
+    const float width = 200.0f;
+    TextLayout layout = TextLayout::Make(text, style, {width, 1000.0f});
+
+    ASSERT_GT(layout.lines.size(), 2u);
+    EXPECT_EQ(Joined(layout, " "), text);
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const TextLine& line = layout.lines[i];
+        EXPECT_LE(line.width, width) << line.text;
+        EXPECT_NEAR(line.width, TextLayout::MeasureLine(line.text, FontFace::Regular, 30).x, 0.01f);
+        if (i + 1 < layout.lines.size()) {
+            // Greedy: the next line's first word would not have fitted on this one.
+            const std::string& next = layout.lines[i + 1].text;
+            const std::string grown = line.text + " " + next.substr(0, next.find(' '));
+            EXPECT_GT(TextLayout::MeasureLine(grown, FontFace::Regular, 30).x, width) << grown;
+        }
+    }
+    EXPECT_TRUE(layout.fits);
+    EXPECT_GT(layout.lineHeight, 0.0f);
+    EXPECT_FLOAT_EQ(layout.lines[1].y - layout.lines[0].y, std::floor(layout.lineHeight + 0.5f));
+}
+
+TEST(TextLayout, BreaksAWordTooLongForALineBetweenWholeCharacters) {
+    const std::string word = "ÄÖÜäöüßéèêëñÅøæ";  // two bytes per character: a byte split would show
+    TextStyle style;
+    style.fontSize = 30;
+    TextLayout layout = TextLayout::Make(word, style, {60.0f, 1000.0f});
+
+    ASSERT_GT(layout.lines.size(), 2u);
+    EXPECT_EQ(Joined(layout, ""), word);
+    for (const TextLine& line : layout.lines) {
+        ASSERT_FALSE(line.text.empty());
+        EXPECT_NE(static_cast<unsigned char>(line.text[0]) & 0xC0, 0x80) << "line starts inside a character";
+        EXPECT_LE(line.width, 60.0f);
+    }
+}
+
+TEST(TextLayout, NewlinesBreakEvenWithoutWrappingAndEmptyTextHasNoLines) {
+    TextStyle style;
+    style.wrap = false;
+    TextLayout layout = TextLayout::Make("a fairly long first line\n\nthird", style, {20.0f, 20.0f});
+    ASSERT_EQ(layout.lines.size(), 3u);
+    EXPECT_EQ(layout.lines[0].text, "a fairly long first line");
+    EXPECT_EQ(layout.lines[1].text, "");
+    EXPECT_EQ(layout.lines[2].text, "third");
+    EXPECT_LT(layout.lines[0].y, layout.lines[2].y);
+    EXPECT_FALSE(layout.fits);  // runs past a 20-pixel box
+
+    TextLayout empty = TextLayout::Make("", style, {100.0f, 100.0f});
+    EXPECT_TRUE(empty.lines.empty());
+    EXPECT_EQ(empty.size, Vector2{});
+}
+
+TEST(TextLayout, PlacesTheTextByItsAlignment) {
+    TextStyle style;
+    style.fontSize = 24;
+    const Vector2 box{300.0f, 200.0f};
+    const TextLayout probe = TextLayout::Make("Hi", style, box);
+    const float w = probe.size.x;
+    const float h = probe.size.y;
+    struct Case {
+        TextAnchor anchor;
+        float x;
+        float y;
+    };
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, 0, 0},
+        {TextAnchor::UpperCenter, (300 - w) / 2, 0},
+        {TextAnchor::UpperRight, 300 - w, 0},
+        {TextAnchor::MiddleLeft, 0, (200 - h) / 2},
+        {TextAnchor::MiddleCenter, (300 - w) / 2, (200 - h) / 2},
+        {TextAnchor::MiddleRight, 300 - w, (200 - h) / 2},
+        {TextAnchor::LowerLeft, 0, 200 - h},
+        {TextAnchor::LowerCenter, (300 - w) / 2, 200 - h},
+        {TextAnchor::LowerRight, 300 - w, 200 - h},
+    };
+    for (const Case& c : cases) {
+        style.alignment = c.anchor;
+        TextLayout layout = TextLayout::Make("Hi", style, box);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        EXPECT_NEAR(layout.lines[0].x, c.x, 0.51f) << static_cast<int>(c.anchor);
+        EXPECT_NEAR(layout.lines[0].y, c.y, 0.51f) << static_cast<int>(c.anchor);
+    }
+}
+
+TEST(TextLayout, BestFitTakesTheLargestSizeThatFits) {
+    const std::string text = "Collect every sticker";
+    TextStyle style;
+    style.bestFit = true;
+    style.minSize = 8;
+    style.maxSize = 120;
+    const Vector2 box{260.0f, 70.0f};
+    TextLayout fitted = TextLayout::Make(text, style, box);
+    ASSERT_TRUE(fitted.fits);
+    ASSERT_GT(fitted.fontSize, style.minSize);
+    ASSERT_LT(fitted.fontSize, style.maxSize);
+    EXPECT_LE(fitted.size.x, box.x);
+    EXPECT_LE(fitted.size.y, box.y);
+
+    TextStyle fixed = style;
+    fixed.bestFit = false;
+    fixed.fontSize = fitted.fontSize + 1;
+    EXPECT_FALSE(TextLayout::Make(text, fixed, box).fits) << "a larger size fits too";
+
+    // A box nothing fits in gets the smallest size, marked as overflowing.
+    TextLayout tooSmall = TextLayout::Make(text, style, {10.0f, 4.0f});
+    EXPECT_EQ(tooSmall.fontSize, style.minSize);
+    EXPECT_FALSE(tooSmall.fits);
+    // A short text in a big box stops at the largest size.
+    EXPECT_EQ(TextLayout::Make("ok", style, {2000.0f, 2000.0f}).fontSize, style.maxSize);
+}
+
+TEST(TextLayout, UsesTheBoldFaceWhenAsked) {
+    const float regular = TextLayout::MeasureLine("Score 1234", FontFace::Regular, 40).x;
+    const float bold = TextLayout::MeasureLine("Score 1234", FontFace::Bold, 40).x;
+    EXPECT_GT(regular, 0.0f);
+    EXPECT_GT(bold, regular);
+}
+
+TEST(Font, MissingFontsNameTheirPackageAndLeaveTextUndrawn) {
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "tw-no-fonts";
+    std::filesystem::create_directories(empty);
+    Font::SetSearchFolder(empty.string());
+    const bool wasQuiet = Log::SetQuiet(true);
+
+    EXPECT_FALSE(Font::Available(FontFace::Regular));
+    EXPECT_EQ(Font::Get(FontFace::Regular, 20), nullptr);
+    EXPECT_NE(Font::MissingMessage(FontFace::Bold).find("fonts-dejavu-core"), std::string::npos);
+    EXPECT_NE(Font::MissingMessage(FontFace::Bold).find("DejaVuSans-Bold.ttf"), std::string::npos);
+    TextLayout layout = TextLayout::Make("score", TextStyle{}, {100.0f, 100.0f});
+    EXPECT_TRUE(layout.lines.empty());
+
+    Log::SetQuiet(wasQuiet);
+    Font::SetSearchFolder({});
+    std::filesystem::remove_all(empty);
+    EXPECT_NE(Font::Get(FontFace::Regular, 20), nullptr);
+    EXPECT_NE(Font::Path(FontFace::Bold).find("/usr/share/fonts/truetype/dejavu/"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tw::test

@@ -1,4 +1,5 @@
 #include "frontend/AnimatedBlur.h"
+#include "frontend/RealtimeProgress.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,17 +19,12 @@ void AnimatedBlur::StartAnimation() { StartRoutine("Transition", Transition()); 
 
 Routine AnimatedBlur::Transition() {
     if (image_) image_->material = startBlur;
-    float elapsed = 0.0f;
-    double last = Time::realtimeAsDouble();
-    float progress = 0.0f;
+    RealtimeProgress clock(duration);
     do {
-        const double now = Time::realtimeAsDouble();
-        elapsed += static_cast<float>(now - last);
-        last = now;
-        progress = duration > 0.0f ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1.0f;
+        const float progress = clock.Advance();
         if (image_) image_->material = startBlur + (targetBlur - startBlur) * velocityCurve.Evaluate(progress);
         co_await EndOfFrame{};
-    } while (progress < 1.0f);
+    } while (!clock.done());
 
     if (image_) image_->material = targetBlur;
     if (revertWhenFinished) std::swap(startBlur, targetBlur);

@@ -1,4 +1,5 @@
 #include "frontend/AnimatedColor.h"
+#include "frontend/RealtimeProgress.h"
 
 #include <algorithm>
 #include <utility>
@@ -44,17 +45,12 @@ void AnimatedColor::SetColor(Color color) {
 
 Routine AnimatedColor::Transition() {
     SetColor(startColor);
-    float elapsed = 0.0f;
-    double last = Time::realtimeAsDouble();
-    float progress = 0.0f;
+    RealtimeProgress clock(effectTime);
     do {
-        const double now = Time::realtimeAsDouble();
-        elapsed += static_cast<float>(now - last);
-        last = now;
-        progress = effectTime > 0.0f ? std::clamp(elapsed / effectTime, 0.0f, 1.0f) : 1.0f;
+        const float progress = clock.Advance();
         SetColor(Color::Lerp(startColor, targetColor, velocityCurve.Evaluate(progress)));
         co_await EndOfFrame{};
-    } while (progress < 1.0f);
+    } while (!clock.done());
 
     SetColor(targetColor);
     if (revertWhenFinished) std::swap(startColor, targetColor);

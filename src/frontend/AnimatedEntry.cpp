@@ -1,4 +1,5 @@
 #include "frontend/AnimatedEntry.h"
+#include "frontend/RealtimeProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,22 +78,16 @@ Routine AnimatedEntry::Animate() {
     ApplyStartPose();
     co_await WaitRealtime{delay};
 
-    float elapsed = 0.0f;
-    double last = Time::realtimeAsDouble();
-    float progress = 0.0f;
+    RealtimeProgress clock(effectTime);
     do {
-        // Summing real-clock differences: a long frame advances by its full length, the pause not at all.
-        const double now = Time::realtimeAsDouble();
-        elapsed += static_cast<float>(now - last);
-        last = now;
-        progress = effectTime > 0.0f ? std::clamp(elapsed / effectTime, 0.0f, 1.0f) : 1.0f;
+        const float progress = clock.Advance();
 
         Transform& t = transform();
         t.localScale = Blend(startScale, endScale, scaleCurveEntry.Evaluate(progress));
         t.localPosition = Blend(startPos, endPos, posCurveEntry.Evaluate(progress));
         t.localEulerAngles = Blend(startRot, endRot, rotCurveEntry.Evaluate(progress));
         co_await NextFrame{};
-    } while (progress < 1.0f);
+    } while (!clock.done());
 
     FinishAnimation();
     co_await NextFrame{};

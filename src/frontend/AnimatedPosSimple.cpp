@@ -1,4 +1,5 @@
 #include "frontend/AnimatedPosSimple.h"
+#include "frontend/RealtimeProgress.h"
 
 #include <algorithm>
 #include <utility>
@@ -45,19 +46,14 @@ Routine AnimatedPosSimple::Animate() {
     t.localPosition = startPos;
     t.localScale = startScale;
 
-    float elapsed = 0.0f;
-    double last = Time::realtimeAsDouble();
-    float progress = 0.0f;
+    RealtimeProgress clock(effectTime);
     do {
-        const double now = Time::realtimeAsDouble();
-        elapsed += static_cast<float>(now - last);
-        last = now;
-        progress = effectTime > 0.0f ? std::clamp(elapsed / effectTime, 0.0f, 1.0f) : 1.0f;
+        const float progress = clock.Advance();
 
         t.localScale = Blend(startScale, endScale, scaleCurve.Evaluate(progress));
         t.localPosition = Blend(startPos, endPos, posCurve.Evaluate(progress));
         co_await NextFrame{};
-    } while (progress < 1.0f);
+    } while (!clock.done());
 
     FinishAnimation();
     co_await NextFrame{};

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "frontend/RichText.h"
+#include "frontend/RealtimeProgress.h"
 
 namespace tw {
 
@@ -19,17 +20,12 @@ void AnimatedTextColor::StartAnimation() { StartRoutine("Transition", Transition
 
 Routine AnimatedTextColor::Transition() {
     if (text_) text_->color = startColor;
-    float elapsed = 0.0f;
-    double last = Time::realtimeAsDouble();
-    float progress = 0.0f;
+    RealtimeProgress clock(duration);
     do {
-        const double now = Time::realtimeAsDouble();
-        elapsed += static_cast<float>(now - last);
-        last = now;
-        progress = duration > 0.0f ? std::clamp(elapsed / duration, 0.0f, 1.0f) : 1.0f;
+        const float progress = clock.Advance();
         if (text_) text_->color = Color::Lerp(startColor, targetColor, velocityCurve.Evaluate(progress));
         co_await EndOfFrame{};
-    } while (progress < 1.0f);
+    } while (!clock.done());
 
     if (text_) text_->color = targetColor;
     if (revertWhenFinished) std::swap(startColor, targetColor);

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/SilentAudioBackend.h"
+#include "support/TestClips.h"
 #include "support/TestWorld.h"
 
 namespace tw::test {
@@ -18,13 +19,7 @@ namespace {
 
 using Kind = SilentAudioBackend::EventKind;
 
-AudioClipPtr Clip(const std::string& name, float seconds) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = name;
-    clip->channels = 2;
-    clip->samples.assign(std::size_t(seconds * 44100.0f) * 2, 0);
-    return clip;
-}
+AudioClipPtr Clip(const std::string& name, float seconds) { return SilentClip(name, seconds); }
 
 struct GainCase {
     float dB;

@@ -14,6 +14,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/SilentAudioBackend.h"
 #include "frontend/AudioManager.h"
+#include "support/TestClips.h"
 #include "support/TestWorld.h"
 
 namespace tw::test {
@@ -21,13 +22,7 @@ namespace {
 
 using Kind = SilentAudioBackend::EventKind;
 
-AudioClipPtr Clip(const std::string& name, float seconds) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = name;
-    clip->channels = 2;
-    clip->samples.assign(std::size_t(seconds * 44100.0f) * 2, 0);
-    return clip;
-}
+AudioClipPtr Clip(const std::string& name, float seconds) { return SilentClip(name, seconds); }
 
 // The mixer asset's own levels; the mute toggles write -80 / -10 whatever these were.
 constexpr float kMusicStartDb = -4.0f;

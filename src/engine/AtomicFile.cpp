@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 #include "engine/FileOps.h"
@@ -32,13 +33,14 @@ bool Fail(std::string* error, const char* operation, int rc) {
     return false;
 }
 
-/// Drops the oldest "<name>.bad-<seconds>" files beyond the newest kKeptBadFiles.
-void PruneBadFiles(FileOps& ops, const std::string& path) {
-    const std::string folder = FolderOf(path);
+using BadFile = std::pair<long long, std::string>;  // its stamp in seconds, its name
+
+/// The "<name>.bad-<seconds>" files of `path`, newest first; false when the folder cannot be listed.
+bool ListBadFiles(FileOps& ops, const std::string& path, std::vector<BadFile>& bad) {
     const std::string prefix = NameOf(path) + ".bad-";
     std::vector<std::string> names;
-    if (ops.ListFolder(folder, names) != 0) return;
-    std::vector<std::pair<long long, std::string>> bad;
+    bad.clear();
+    if (ops.ListFolder(FolderOf(path), names) != 0) return false;
     for (const std::string& name : names) {
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
         const char* first = name.data() + prefix.size();
@@ -48,9 +50,31 @@ void PruneBadFiles(FileOps& ops, const std::string& path) {
         if (ec != std::errc() || end != last) continue;
         bad.emplace_back(seconds, name);
     }
-    if (bad.size() <= kKeptBadFiles) return;
-    std::sort(bad.begin(), bad.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t i = kKeptBadFiles; i < bad.size(); ++i) ops.Remove(folder + "/" + bad[i].second);
+    std::sort(bad.begin(), bad.end(), [](const BadFile& a, const BadFile& b) { return a.first > b.first; });
+    return true;
+}
+
+/// Finishes the load of a winner found in the temporary file or the backup by putting it in place.
+bool PutBack(FileOps& ops, const Candidate& found, const std::string& path) {
+    if (found.path == TempPath(path)) {
+        // A write that stopped between its two renames: finishing it is its last step.
+        if (int rc = ops.Rename(found.path, path); rc != 0) {
+            Log::Error("Could not put " + NameOf(found.path) + " back in place (" + std::strerror(rc) +
+                       "); " + NameOf(path) + " is not written until the next start");
+            return false;
+        }
+        if (int rc = ops.FsyncFolder(FolderOf(path)); rc != 0) {
+            Log::Warning("Could not sync the folder of " + NameOf(path) + ": " + std::strerror(rc));
+        }
+        return true;
+    }
+    std::string error;
+    if (!Write(path, found.bytes, &error)) {
+        Log::Error("Could not put " + NameOf(found.path) + " back in place (" + error + "); " + NameOf(path) +
+                   " is not written until the next start");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -125,15 +149,86 @@ std::vector<Candidate> ReadCandidates(const std::string& path, int* readError, s
 std::optional<std::string> SetAside(const std::string& damaged, const std::string& path) {
     FileOps& ops = FileOps::Current();
     long long seconds = static_cast<long long>(std::time(nullptr));
+    std::vector<BadFile> bad;
+    const bool listed = ListBadFiles(ops, path, bad);
+    // Name it after the newest existing stamp when that is later (a clock set back), or the rotation
+    // below would drop the file just set aside.
+    if (!bad.empty() && bad.front().first >= seconds) {
+        if (bad.front().first == std::numeric_limits<long long>::max()) return std::nullopt;
+        seconds = bad.front().first + 1;
+    }
     std::string name = path + ".bad-" + std::to_string(seconds);
     // Bounded: a folder holding that many set-aside files in a row is not worth searching further.
     for (int tries = 0; ops.Exists(name); ++tries) {
-        if (tries == 1000) return std::nullopt;
+        if (tries == 1000 || seconds == std::numeric_limits<long long>::max()) return std::nullopt;
         name = path + ".bad-" + std::to_string(++seconds);
     }
     if (ops.Rename(damaged, name) != 0) return std::nullopt;
-    PruneBadFiles(ops, path);
+    if (listed) {
+        // The new file is the newest: keep it and the newest of the others.
+        for (std::size_t i = kKeptBadFiles - 1; i < bad.size(); ++i) {
+            ops.Remove(FolderOf(path) + "/" + bad[i].second);
+        }
+    }
     return name;
+}
+
+Loaded LoadBest(const std::string& path, const Check& accept) {
+    FileOps& ops = FileOps::Current();
+    int readError = 0;
+    std::string readErrorPath;
+    const std::vector<Candidate> candidates = ReadCandidates(path, &readError, &readErrorPath);
+
+    std::optional<std::size_t> winner;
+    std::vector<std::pair<std::size_t, std::string>> damaged;  // candidate, what was wrong with it
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        std::string problem;
+        if (!accept(candidates[i].bytes, problem)) {
+            damaged.emplace_back(i, problem.empty() ? std::string("it failed its check") : problem);
+        } else if (!winner) {
+            winner = i;
+        }
+    }
+
+    Loaded loaded;
+    if (readError != 0) {
+        const auto position = [&](const std::string& file) {
+            return file == path ? 0 : file == TempPath(path) ? 1 : 2;
+        };
+        // Files behind the winner are older generations that every write replaces anyway.
+        if (!winner || position(readErrorPath) < position(candidates[*winner].path)) {
+            Log::Error("Could not read " + NameOf(readErrorPath) + " (" + std::strerror(readError) +
+                       "): its files are left alone and not written until the next start");
+            loaded.writesAllowed = false;
+            return loaded;
+        }
+        Log::Warning("Could not read " + NameOf(readErrorPath) + " (" + std::strerror(readError) +
+                     "), an older copy behind the one used");
+    }
+
+    for (const auto& [index, problem] : damaged) {
+        const std::string name = NameOf(candidates[index].path);
+        if (auto aside = SetAside(candidates[index].path, path)) {
+            Log::Warning(name + " is damaged (" + problem + "); kept as " + NameOf(*aside));
+            continue;
+        }
+        Log::Error(name + " is damaged (" + problem + ") and could not be set aside: its files are left "
+                   "alone and not written until the next start");
+        loaded.writesAllowed = false;
+        break;
+    }
+
+    if (!winner) {
+        if (!candidates.empty()) Log::Warning("No copy of " + NameOf(path) + " passed its check");
+        return loaded;
+    }
+    const Candidate& found = candidates[*winner];
+    loaded.bytes = found.bytes;
+    if (found.path != path) {
+        Log::Warning(NameOf(path) + " recovered from " + NameOf(found.path));
+        if (loaded.writesAllowed && !PutBack(ops, found, path)) loaded.writesAllowed = false;
+    }
+    return loaded;
 }
 
 }  // namespace tw::AtomicFile

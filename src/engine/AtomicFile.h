@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,10 +38,30 @@ std::vector<Candidate> ReadCandidates(const std::string& path, int* readError = 
                                       std::string* readErrorPath = nullptr);
 
 /// Renames a damaged file aside as "<path>.bad-<unix seconds>" (never deletes it) and keeps only the
-/// newest three such files of `path`. When that name is taken (two files set aside within a second)
-/// the next free second is used, so one damaged file never replaces another. Returns the new name,
-/// or nothing when the rename failed.
+/// newest three such files of `path`. The stamp is the later of now and one past the newest existing
+/// stamp, so the file just set aside is always the newest and never replaces another. Returns the new
+/// name, or nothing when the rename failed.
 std::optional<std::string> SetAside(const std::string& damaged, const std::string& path);
+
+/// Whether one candidate's bytes are good; `problem` receives why not (for the log, never the data).
+using Check = std::function<bool(std::string_view bytes, std::string& problem)>;
+
+/// What LoadBest found.
+struct Loaded {
+    std::optional<std::string> bytes;  ///< the winner's content; nothing when no candidate may be used
+    bool writesAllowed = true;         ///< false: leave every file of `path` alone for the rest of the run
+};
+
+/// The load chain of a crash-safe file: tries "<path>", "<path>.tmp" and "<path>.bak" in that order
+/// with `accept` (called once on every candidate read) and takes the first that passes.
+/// - A read error (other than "missing") ahead of the winner, or with no winner: the unreadable file
+///   may hold the newest content, so no bytes are returned, writes are refused and no file is touched.
+/// - Every candidate that fails is set aside, since the next write would replace it unseen. If a
+///   set-aside fails, the rest are left alone and writes are refused; the winner is still returned.
+/// - A winner found in the temporary file or the backup is put back in place as "<path>"; when that
+///   fails writes are refused, since a failed write's clean-up would remove the only copy.
+/// Everything noteworthy is logged here, once, by file name.
+Loaded LoadBest(const std::string& path, const Check& accept);
 
 }  // namespace AtomicFile
 }  // namespace tw

@@ -1,11 +1,12 @@
 #include "engine/Prefs.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,8 @@ struct State {
     bool loaded = false;
     bool dirty = false;
     bool flushFailureLogged = false;
+    // False after a load that left files it could not read, set aside or put back: never written over.
+    bool writesAllowed = true;
     // The file the store came from: it is written back there even if the data folder changes later.
     std::string path;
     Store store;
@@ -37,7 +40,7 @@ State& TheState() {
 }
 
 /// The store held by a preference file, or nothing (with `problem` saying why) when it is not one.
-std::optional<Store> Decode(const std::string& bytes, std::string& problem) {
+std::optional<Store> Decode(std::string_view bytes, std::string& problem) {
     nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
     if (document.is_discarded()) {
         problem = "not valid JSON";
@@ -101,24 +104,15 @@ void Load(State& state) {
     state.dirty = false;
     state.flushFailureLogged = false;
 
-    int readError = 0;
-    std::string readErrorPath;
-    std::vector<AtomicFile::Candidate> candidates = AtomicFile::ReadCandidates(state.path, &readError, &readErrorPath);
-    if (readError != 0) {
-        Log::Warning("Could not read " + readErrorPath + ": " + std::strerror(readError));
+    const auto decodes = [](std::string_view bytes, std::string& problem) {
+        return Decode(bytes, problem).has_value();
+    };
+    const AtomicFile::Loaded loaded = AtomicFile::LoadBest(state.path, decodes);
+    state.writesAllowed = loaded.writesAllowed;
+    std::string problem;
+    if (std::optional<Store> store = loaded.bytes ? Decode(*loaded.bytes, problem) : std::nullopt) {
+        state.store = std::move(*store);
     }
-    for (const AtomicFile::Candidate& candidate : candidates) {
-        std::string problem;
-        if (std::optional<Store> store = Decode(candidate.bytes, problem)) {
-            state.store = std::move(*store);
-            if (candidate.path != state.path) Log::Warning("Preferences recovered from " + candidate.path);
-            return;
-        }
-        std::optional<std::string> asideAs = AtomicFile::SetAside(candidate.path, state.path);
-        Log::Warning("Preference file " + candidate.path + " is damaged (" + problem + "); " +
-                     (asideAs ? "set aside as " + *asideAs : std::string("it could not be set aside")));
-    }
-    if (!candidates.empty()) Log::Warning("No usable preference file; starting with defaults");
 }
 
 State& Loaded() {
@@ -182,8 +176,8 @@ bool Flush() {
     std::lock_guard lock(TheState().mutex);
     State& state = Loaded();
     if (!state.dirty) return true;
-    std::string error;
-    if (!AtomicFile::Write(state.path, Encode(state.store), &error)) {
+    std::string error = "the preference files found at start-up are left alone until the next start";
+    if (!state.writesAllowed || !AtomicFile::Write(state.path, Encode(state.store), &error)) {
         // Games flush often; one line is enough until a write works again.
         if (!state.flushFailureLogged) Log::Error("Could not write " + state.path + ": " + error);
         state.flushFailureLogged = true;

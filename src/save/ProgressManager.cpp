@@ -1,14 +1,12 @@
 #include "save/ProgressManager.h"
 
-#include <cstring>
 #include <exception>
 #include <memory>
-#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/AtomicFile.h"
-#include "engine/FileOps.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "save/DataSerializer.h"
@@ -19,23 +17,6 @@ namespace tw {
 namespace {
 
 std::unique_ptr<ProgressManager> g_instance;
-
-std::string NameOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-/// Position of a file in the order loading tries them: the file, its temporary file, its backup.
-int LoadOrder(const std::string& file, const std::string& path) {
-    if (file == path) return 0;
-    if (file == AtomicFile::TempPath(path)) return 1;
-    return 2;
-}
 
 }  // namespace
 
@@ -72,8 +53,8 @@ bool ProgressManager::SaveNewLocalProgress() {
 bool ProgressManager::SaveLocal() {
     if (m_savesBlocked) {
         if (!m_refusalLogged) {
-            Log::Warning("Progress not saved: the save files could not be read or set aside at start-up, "
-                         "so they are left alone until the next start");
+            Log::Warning("Progress not saved: the save files could not be read, set aside or put back at "
+                         "start-up, so they are left alone until the next start");
         }
         m_refusalLogged = true;
         return false;
@@ -82,12 +63,14 @@ bool ProgressManager::SaveLocal() {
     const int32_t oldVersion = progress.saveVersion;
     const std::string oldAppVersion = progress.appVersion;
     const std::string oldHash = progress.hash;
+    const std::string oldUserId = progress.googlePlayUserId;
     const std::vector<std::string> oldNames = *progress.Stats_CharacterGamesPlayed_Name;
     const std::vector<int32_t> oldCounts = *progress.Stats_CharacterGamesPlayed_Count;
     auto restore = [&] {
         progress.saveVersion = oldVersion;
         progress.appVersion = oldAppVersion;
         progress.hash = oldHash;
+        progress.googlePlayUserId = oldUserId;
         *progress.Stats_CharacterGamesPlayed_Name = oldNames;
         *progress.Stats_CharacterGamesPlayed_Count = oldCounts;
     };
@@ -112,6 +95,9 @@ bool ProgressManager::SaveLocal() {
 std::string ProgressManager::GetSerializedSaveData() {
     progress.saveVersion = saveVersion;
     progress.appVersion = runningAppVersion;
+    // The digest appends the id as it is, the text holds it made valid UTF-8: keep the stored form so
+    // that the digest matches when the file is read back.
+    progress.googlePlayUserId = RecordText::ValidUtf8(progress.googlePlayUserId);
     CharacterStatsToList();
     return DataSerializer::Serialize(progress);
 }
@@ -139,12 +125,9 @@ void ProgressManager::CharacterStatsToDictionary(GameProgress& gameProgress) {
 
 void ProgressManager::LoadLocal(bool loadOnlyLocal) {
     const std::string path = SavePath();
-    int readError = 0;
-    std::string readErrorPath;
-    const std::vector<AtomicFile::Candidate> candidates = AtomicFile::ReadCandidates(path, &readError, &readErrorPath);
 
     if (!loadOnlyLocal) {
-        for (const auto& candidate : candidates) {
+        for (const auto& candidate : AtomicFile::ReadCandidates(path)) {
             try {
                 DeserializeData(candidate.bytes, progress);
                 return;
@@ -154,80 +137,32 @@ void ProgressManager::LoadLocal(bool loadOnlyLocal) {
         return;
     }
 
-    // Check every candidate: the ones that fail are set aside, since the next write would replace them.
-    std::optional<std::size_t> winner;
-    GameProgress found;
-    std::vector<std::string> damaged;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        bool good = false;
+    const auto passes = [this](std::string_view bytes, std::string& problem) {
         try {
-            DeserializeData(candidates[i].bytes, progress);
-            good = verifySaveIntegrity();
-        } catch (const std::exception&) {
-            good = false;
+            DeserializeData(bytes, progress);
+            if (verifySaveIntegrity()) return true;
+            problem = "its digest does not match: it was edited";
+        } catch (const std::exception& e) {
+            problem = e.what();
         }
-        if (!good) {
-            damaged.push_back(candidates[i].path);
-        } else if (!winner) {
-            winner = i;
-            found = progress;
-        }
-    }
+        return false;
+    };
+    const AtomicFile::Loaded loaded = AtomicFile::LoadBest(path, passes);
+    m_savesBlocked = !loaded.writesAllowed;
 
-    // A file we could not read may hold the newest progress: leave every file alone for this run.
-    // Files behind the one found are older generations that every save replaces anyway.
-    if (readError != 0 && (!winner || LoadOrder(readErrorPath, path) < LoadOrder(candidates[*winner].path, path))) {
-        Log::Error("Could not read " + NameOf(readErrorPath) + " (" + std::strerror(readError) +
-                   "): playing on with a new record, and progress is not saved until the next start");
-        progress = GameProgress{};
-        m_savesBlocked = true;
-        ProgressHasLoaded = true;
-        return;
-    }
-
-    for (const std::string& file : damaged) {
-        if (auto aside = AtomicFile::SetAside(file, path)) {
-            Log::Warning(NameOf(file) + " is damaged or was edited; kept as " + NameOf(*aside));
-        } else {
-            Log::Error(NameOf(file) + " is damaged or was edited and could not be set aside; "
-                       "progress is not saved until the next start");
-            m_savesBlocked = true;
-        }
-    }
-
-    if (winner) {
-        progress = std::move(found);
+    if (loaded.bytes) {
+        DeserializeData(*loaded.bytes, progress);
         checkAppVersion();
-        if (candidates[*winner].path != path && !m_savesBlocked) {
-            RestoreSaveFile(candidates[*winner].path, candidates[*winner].bytes);
-        }
     } else {
-        if (!damaged.empty()) Log::Warning("No save file passed its check: starting a new record");
         progress = GameProgress{};
-        SaveLocal();
+        if (m_savesBlocked) {
+            Log::Error("Playing on with a new record; progress is not saved until the next start");
+        } else {
+            SaveLocal();
+        }
     }
     progress.hash.clear();
     ProgressHasLoaded = true;
-}
-
-void ProgressManager::RestoreSaveFile(const std::string& foundIn, const std::string& bytes) {
-    const std::string path = SavePath();
-    FileOps& ops = FileOps::Current();
-    if (foundIn == AtomicFile::TempPath(path)) {
-        // A write that stopped between its two renames: finishing it is its last step.
-        if (int rc = ops.Rename(foundIn, path); rc != 0) {
-            Log::Warning("Could not put " + NameOf(foundIn) + " back in place: " + std::strerror(rc));
-            return;
-        }
-        if (int rc = ops.FsyncFolder(FolderOf(path)); rc != 0) {
-            Log::Warning("Could not sync the folder of " + NameOf(path) + ": " + std::strerror(rc));
-        }
-        return;
-    }
-    std::string error;
-    if (!AtomicFile::Write(path, bytes, &error)) {
-        Log::Warning("Could not put " + NameOf(foundIn) + " back in place: " + error);
-    }
 }
 
 bool ProgressManager::verifySaveIntegrity() {

@@ -14,7 +14,7 @@ namespace tw {
 ///
 /// Saves are refused (false, logged once) before the load has finished, so that a default record
 /// never replaces the player's file, and for the rest of the run after a load that met save files it
-/// could not read or could not set aside, so that those files are never written over.
+/// could not read, set aside or put back in place, so that those files are never written over.
 class ProgressManager {
 public:
     static ProgressManager& Instance();
@@ -52,9 +52,6 @@ private:
     void checkAppVersion();
     void appVersionChanged();
     void resetMissions();
-
-    /// Puts a record found in the temporary file or the backup back in place as the save file.
-    void RestoreSaveFile(const std::string& foundIn, const std::string& bytes);
 
     std::string saveName = "Tarnwhistle.dat";
     int saveVersion = 2;

@@ -1,5 +1,6 @@
 #include "save/RecordText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -70,7 +71,7 @@ void AppendInt(std::string& out, int32_t value) {
 void AppendString(std::string& out, const std::string& value) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    for (char c : value) {
+    for (char c : ValidUtf8(value)) {
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -202,6 +203,49 @@ struct MemberReader {
 };
 
 }  // namespace
+
+std::string ValidUtf8(std::string_view text) {
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        // The length of the sequence `lead` starts and the range of its second byte, which also rules
+        // out overlong forms, surrogates and code points past U+10FFFF; 0 for a byte that starts none.
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        }
+        std::size_t good = length == 0 ? 0 : 1;
+        while (good < length && i + good < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + good]);
+            if (good == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF)) break;
+            ++good;
+        }
+        if (length != 0 && good == length) {
+            out.append(text.substr(i, length));
+        } else {
+            // One replacement for the well-formed start of a sequence; the byte that broke it is read anew.
+            out += kReplacement;
+            good = std::max<std::size_t>(good, 1);
+        }
+        i += good;
+    }
+    return out;
+}
 
 std::string Write(const GameProgressV1& record) {
     std::string out;

@@ -159,8 +159,92 @@ TEST_F(AtomicFileTest, SetAsideKeepsTheNewestThreeAndNeverReplacesAnother) {
     EXPECT_TRUE(fs::exists(path + ".bad-notes")) << "only names ending in seconds are pruned";
 }
 
+// Older set-aside files stamped later than now (a clock set back) must not push the newer ones out.
+TEST_F(AtomicFileTest, SetAsideKeepsTheFileItJustSetAsideWhateverTheOlderStamps) {
+    for (const char* later : {".bad-4000000000", ".bad-4000000001", ".bad-4000000002"}) {
+        Put(path + later, later);
+    }
+    Put(path, "damaged now");
+    const auto aside = AtomicFile::SetAside(path, path);
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_EQ(Get(*aside), "damaged now");
+    Put(path, "damaged later");
+    const auto next = AtomicFile::SetAside(path, path);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(Get(*next), "damaged later");
+    EXPECT_EQ(Get(*aside), "damaged now") << "the rotation drops the oldest set aside, not the stamps";
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        kept += entry.path().filename().string().starts_with("data.bin.bad-");
+    }
+    EXPECT_EQ(kept, 3);
+}
+
 TEST_F(AtomicFileTest, SetAsideOfAMissingFileFails) {
     EXPECT_FALSE(AtomicFile::SetAside(path, path).has_value());
+}
+
+// The load chain on every kind of starting state: which copy wins, whether writes stay allowed, and
+// what is left on disk. A candidate is good when it starts with "good".
+TEST_F(AtomicFileTest, LoadBestTakesTheFirstGoodCopyAndNeverLosesAnother) {
+    using Bytes = std::optional<std::string>;
+    const Bytes none;
+    const std::string good1 = "good old", good2 = "good new", torn = "torn";
+    struct Case {
+        const char* name;
+        Bytes main, temp, backup;
+        const char* unreadable;  // suffix of the file whose reads fail, or nullptr
+        int failAt;              // operation of the load that fails, or 0
+        Bytes winner;
+        bool writesAllowed;
+        Bytes mainAfter, tempAfter, backupAfter;
+        int setAside;
+    };
+    const Case cases[] = {
+        {"no file", none, none, none, nullptr, 0, none, true, none, none, none, 0},
+        {"damaged copies behind", good2, torn, torn, nullptr, 0, good2, true, good2, none, none, 2},
+        {"torn file, whole temporary", torn, good2, good1, nullptr, 0, good2, true, good2, none, good1, 1},
+        {"only a backup", none, none, good1, nullptr, 0, good1, true, good1, none, good1, 0},
+        {"nothing passes", torn, none, torn, nullptr, 0, none, true, none, none, none, 2},
+        {"unreadable file ahead of a backup", good2, none, good1, "", 0, none, false, good2, none, good1, 0},
+        {"unreadable temporary file behind", good2, torn, none, ".tmp", 0, good2, true, good2, torn, none, 0},
+        // Three reads, then the rename of the temporary file into place.
+        {"the put-back fails", none, good2, good1, nullptr, 4, good2, false, none, good2, good1, 0},
+        // Three reads, the listing and the name check, then the rename aside.
+        {"a set-aside fails", torn, none, good1, nullptr, 6, good1, false, torn, none, good1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        const std::string temp = AtomicFile::TempPath(path), backup = AtomicFile::BackupPath(path);
+        if (c.main) Put(path, *c.main);
+        if (c.temp) Put(temp, *c.temp);
+        if (c.backup) Put(backup, *c.backup);
+        AtomicFile::Loaded loaded;
+        {
+            test::FaultyFileOps ops;
+            if (c.unreadable != nullptr) ops.FailReads(path + c.unreadable, EIO);
+            if (c.failAt > 0) ops.FailAt(c.failAt, EIO, false);
+            loaded = AtomicFile::LoadBest(path, [](std::string_view bytes, std::string&) {
+                return bytes.starts_with("good");
+            });
+            SCOPED_TRACE(ops.TraceText());
+            EXPECT_EQ(loaded.bytes, c.winner);
+            EXPECT_EQ(loaded.writesAllowed, c.writesAllowed);
+        }
+        EXPECT_EQ(Get(path), c.mainAfter);
+        EXPECT_EQ(Get(temp), c.tempAfter);
+        EXPECT_EQ(Get(backup), c.backupAfter);
+        int setAside = 0;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().filename().string().starts_with("data.bin.bad-")) {
+                ++setAside;
+                EXPECT_EQ(Get(entry.path().string()), torn);
+            }
+        }
+        EXPECT_EQ(setAside, c.setAside);
+    }
 }
 
 }  // namespace

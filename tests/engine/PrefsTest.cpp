@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,6 +212,71 @@ TEST_F(PrefsTest, FailedFlushKeepsTheStoreAndRetries) {
     }
     EXPECT_EQ(nlohmann::json::parse(ReadFile(File()))["ints"]["Rate"], 1);
     ASSERT_TRUE(Prefs::Flush());
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("Rate"), 2);
+}
+
+// A preference file the load could not use (unreadable, not set aside, or a damaged one behind the
+// file used) must still exist after the next flushes; flushes are refused while it is in the way.
+TEST_F(PrefsTest, FilesTheLoadCouldNotUseAreNeverWrittenOver) {
+    const std::string good = R"({"ints":{"Rate":5},"strings":{}})";
+    const std::string torn = R"({"ints":{"Ra)";
+    struct Case {
+        const char* name;
+        std::optional<std::string> main, temp, backup;
+        bool unreadableMain;
+        int failOperationOfLoad;  // 0: none
+        bool flushes;
+    };
+    const Case cases[] = {
+        {"main file unreadable (EIO)", good, std::nullopt, std::nullopt, true, 0, false},
+        // Three reads, the listing and the name check, then the rename aside.
+        {"damaged main file that could not be set aside", torn, std::nullopt, std::nullopt, false, 6, false},
+        {"torn temporary file behind a good main file", good, torn, std::nullopt, false, 0, true},
+        {"damaged backup behind a good main file", good, std::nullopt, torn, false, 0, true},
+    };
+    const std::string file = File().string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_root);
+        fs::create_directory(m_root);
+        if (c.main) WriteFile(file, *c.main);
+        if (c.temp) WriteFile(AtomicFile::TempPath(file), *c.temp);
+        if (c.backup) WriteFile(AtomicFile::BackupPath(file), *c.backup);
+        const std::string mustSurvive = c.unreadableMain ? *c.main : torn;
+        {
+            test::FaultyFileOps ops;
+            if (c.unreadableMain) ops.FailReads(file, EIO);
+            if (c.failOperationOfLoad > 0) ops.FailAt(c.failOperationOfLoad, EACCES, false);
+            Prefs::Reload();
+            SCOPED_TRACE(ops.TraceText());
+            ops.ClearFaults();
+            Prefs::SetInt("Other", 1);
+            EXPECT_EQ(Prefs::Flush(), c.flushes);
+            Prefs::SetInt("Other", 2);
+            EXPECT_EQ(Prefs::Flush(), c.flushes);
+        }
+        bool survived = false;
+        for (const auto& entry : fs::directory_iterator(m_root)) {
+            survived |= ReadFile(entry.path()) == mustSurvive;
+        }
+        EXPECT_TRUE(survived);
+    }
+}
+
+// Preferences found only in the temporary file are the newest; a failed flush must not remove them.
+TEST_F(PrefsTest, RecoveredFromTheTemporaryFileTheySurviveAFailedFlush) {
+    const std::string file = File().string();
+    WriteFile(AtomicFile::TempPath(file), R"({"ints":{"Rate":2},"strings":{}})");
+    WriteFile(AtomicFile::BackupPath(file), R"({"ints":{"Rate":1},"strings":{}})");
+    Prefs::Reload();
+    ASSERT_EQ(Prefs::GetInt("Rate"), 2);
+    Prefs::SetInt("Other", 1);
+    {
+        test::FaultyFileOps ops;
+        ops.FailAt(2, ENOSPC, false);  // the write of the temporary file
+        EXPECT_FALSE(Prefs::Flush());
+    }
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("Rate"), 2);
 }

@@ -362,6 +362,50 @@ TEST_F(ProgressManagerTest, UnreadableFilesAreNeverWrittenOver) {
     }
 }
 
+// The put-back of a record found in the temporary file fails once, then a save fails: the record
+// must survive.
+TEST_F(ProgressManagerTest, RecordRecoveredFromTheTemporaryFileSurvivesAFailedSave) {
+    Put(AtomicFile::TempPath(path), SavedBytes(222));
+    Put(AtomicFile::BackupPath(path), SavedBytes(111));
+    {
+        test::FaultyFileOps ops;
+        ops.FailAt(4, EIO, false);  // three reads, then the rename of the temporary file into place
+        ProgressManager& manager = Relaunch();
+        ASSERT_EQ(manager.progress.Coins, 222) << ops.TraceText();
+        ops.FailAt(2, ENOSPC, false);  // the write of the next save
+        manager.progress.Coins = 333;
+        EXPECT_FALSE(manager.SaveProgress(false));
+    }
+    const int coins = Relaunch().progress.Coins;
+    EXPECT_TRUE(coins == 222 || coins == 333) << coins;
+}
+
+// Whatever bytes a string of the record holds, a save that reports success loads back.
+TEST_F(ProgressManagerTest, RecordWithAnyStringBytesLoadsBackAfterASave) {
+    struct Case {
+        std::string GameProgress::*field;
+        std::string value;
+    };
+    const Case cases[] = {
+        {&GameProgress::Mission1Name, "\xff"},
+        {&GameProgress::Mission1Name, "P\xC3"},
+        {&GameProgress::Mission1Name, "Ok\xE2\x82"},
+        {&GameProgress::googlePlayUserId, "g-\xC0\xAF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.value));
+        ClearFolder();
+        ProgressManager& manager = Relaunch();
+        manager.progress.Coins = 4321;
+        manager.progress.*c.field = c.value;
+        ASSERT_TRUE(manager.SaveProgress(false));
+        const GameProgress& read = Relaunch().progress;
+        EXPECT_EQ(read.Coins, 4321);
+        EXPECT_EQ(read.*c.field, RecordText::ValidUtf8(c.value));
+        EXPECT_TRUE(BadFiles().empty());
+    }
+}
+
 TEST_F(ProgressManagerTest, SavesBeforeTheLoadAreRefused) {
     Put(path, SavedBytes(900));
     EXPECT_FALSE(Manager().SaveProgress(false));

@@ -63,6 +63,41 @@ TEST(RecordText, StringsAreEscaped) {
     }
 }
 
+// Each invalid sequence becomes one U+FFFD (the well-formed start of a broken sequence counts as one),
+// valid text stays byte for byte, and the written record always reads back.
+TEST(RecordText, InvalidUtf8IsWrittenAsReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        std::string value;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"valid two, three and four bytes", "\xC3\x91" "and\xC3\xBA \xE2\x82\xAC \xF0\x9F\x98\x80", ""},
+        {"the last code point and U+FFFD itself", "\xF4\x8F\xBF\xBF" + r, ""},
+        {"a byte that starts nothing", "a\xff" "b", "a" + r + "b"},
+        {"a lone continuation byte", "\x80", r},
+        {"a truncated two-byte sequence at the end", "P\xC3", "P" + r},
+        {"a truncated three-byte sequence before ASCII", "\xE2\x82" "A", r + "A"},
+        {"a truncated four-byte sequence", "\xF0\x9F\x98", r},
+        {"an overlong form", "\xC0\xAF", r + r},
+        {"an overlong three-byte form", "\xE0\x80\xAF", r + r + r},
+        {"a surrogate", "\xED\xA0\x80", r + r + r},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected = c.written.empty() ? c.value : c.written;
+        EXPECT_EQ(RecordText::ValidUtf8(c.value), expected);
+        GameProgress record;
+        record.Language = c.value;
+        const std::string text = RecordText::Write(record);
+        EXPECT_NE(text.find("\"Language\":\"" + expected + "\","), std::string::npos);
+        EXPECT_EQ(RecordText::Read(text).Language, expected);
+        EXPECT_EQ(RecordText::Write(RecordText::Read(text)), text);
+    }
+}
+
 TEST(RecordText, ReadKeepsDefaultsForMissingMembersAndIgnoresUnknownOnes) {
     const GameProgress read = RecordText::Read(R"({"Coins":42,"Stats_Unknown":[1,{"x":2}],"Mission2":7})");
     GameProgress expected;

@@ -24,9 +24,10 @@ namespace {
 /// Loads the first scene. Starting elsewhere than "Loading" still builds the long-lived objects
 /// first, as a launch does.
 bool OpenFirstScene(const CommandLine& options) {
-    if (options.scene.empty() || options.scene == "Loading") return SceneManager::LoadScene("Loading");
+    const std::string scene = options.scene.empty() ? StartSceneName() : options.scene;
+    if (scene == "Loading") return SceneManager::LoadScene("Loading");
     BuildPersistentObjects(SceneManager::PersistentScene());
-    return SceneManager::LoadScene(options.scene);
+    return SceneManager::LoadScene(scene);
 }
 
 bool FramesDone(const CommandLine& options, int frames) {

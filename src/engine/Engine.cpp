@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/Assert.h"
 #include "engine/Component.h"
@@ -218,8 +219,17 @@ void Engine::DestroyNow(GameObject& object) {
             if (c.m_awoken) c.OnDestroy();
         }
     }
+    // An OnDestroy may have moved some of the subtree elsewhere (SetParent, DontDestroyOnLoad); those
+    // objects have had their OnDestroy too and go with the rest. Only the topmost of each moved part
+    // is freed by hand, its own children go with it.
+    const std::unordered_set<GameObject*> marked(subtree.begin(), subtree.end());
+    std::vector<GameObject*> movedOut;
+    for (GameObject* o : subtree)
+        if (o != &object && !o->IsChildOf(object) && !(o->m_parent && marked.count(o->m_parent)))
+            movedOut.push_back(o);
     // Its destructor frees the subtree and empties every Ref to it.
     std::unique_ptr<GameObject> owned = object.Detach();
+    for (GameObject* o : movedOut) std::unique_ptr<GameObject> strayed = o->Detach();
 }
 
 void Engine::DestroyComponentNow(Component& component) {

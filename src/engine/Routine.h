@@ -1,6 +1,8 @@
 #pragma once
 #include <coroutine>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace tw {
 
@@ -114,8 +116,27 @@ struct WaitRealtime {
     void await_resume() const noexcept {}
 };
 
+// g++ 12 destroys twice some temporaries of a `co_await` expression: an aggregate awaitable with a
+// non-trivial member, and a lambda written inside the expression whose captures need destroying (a
+// Ref, a string). The condition waits therefore have constructors, and refuse such a lambda at compile
+// time; name it first (`auto gone = [target] { ... }; co_await WaitUntil{gone};`). The other
+// awaitables hold nothing or a float, so they may stay aggregates.
+namespace detail {
+template <class F>
+concept Condition = std::is_invocable_r_v<bool, std::remove_cvref_t<F>&>;
+template <class F>
+constexpr bool kSafeInsideCoAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}  // namespace detail
+
 /// Goes on at once when `predicate` holds already; otherwise tests it once per frame after Update.
 struct WaitUntil {
+    template <detail::Condition F>
+    explicit WaitUntil(F&& condition) : predicate(std::forward<F>(condition)) {
+        static_assert(detail::kSafeInsideCoAwait<F>,
+                      "a WaitUntil condition capturing a Ref, string or other owning value must be a named "
+                      "variable: g++ 12 destroys such a lambda twice inside co_await");
+    }
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
     void await_suspend(Routine::Handle routine) const;
@@ -124,6 +145,12 @@ struct WaitUntil {
 
 /// The opposite of WaitUntil: waits while `predicate` holds.
 struct WaitWhile {
+    template <detail::Condition F>
+    explicit WaitWhile(F&& condition) : predicate(std::forward<F>(condition)) {
+        static_assert(detail::kSafeInsideCoAwait<F>,
+                      "a WaitWhile condition capturing a Ref, string or other owning value must be a named "
+                      "variable: g++ 12 destroys such a lambda twice inside co_await");
+    }
     std::function<bool()> predicate;
     bool await_ready() const { return !predicate(); }
     void await_suspend(Routine::Handle routine) const;

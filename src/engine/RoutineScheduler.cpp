@@ -94,15 +94,29 @@ void RoutineScheduler::ResumeUpdateWaits(int frame, double gameTime, double real
             case RoutineWait::NextFrame: due = true; break;
             case RoutineWait::GameSeconds: due = gameTime + kClockSlack >= task.until; break;
             case RoutineWait::RealSeconds: due = realTime + kClockSlack >= task.until; break;
-            case RoutineWait::Until: due = task.predicate(); break;
-            case RoutineWait::While: due = !task.predicate(); break;
+            case RoutineWait::Until:
+            case RoutineWait::While: due = TestCondition(task); break;
             case RoutineWait::None:
             case RoutineWait::EndOfFrame: break;
         }
-        // The predicate may have stopped this very routine.
         if (due && !task.finished) Run(task);
     }
     if (--m_depth == 0) Compact();
+}
+
+bool RoutineScheduler::TestCondition(RoutineTask& task) {
+    // The condition may stop this very routine (StopAllRoutines, SetActive(false)) and may read the
+    // routine's locals: its frames stay until the condition returns, marked running, and go after.
+    std::function<bool()> condition = std::move(task.predicate);
+    task.running = true;
+    const bool holds = condition();
+    task.running = false;
+    if (task.finished) {
+        Finish(task);
+        return false;
+    }
+    task.predicate = std::move(condition);
+    return task.wait == RoutineWait::Until ? holds : !holds;
 }
 
 void RoutineScheduler::ResumeEndOfFrameWaits() {

@@ -60,6 +60,8 @@ public:
 
 private:
     void Run(detail::RoutineTask& task);
+    /// Tests an Until / While wait; true when the routine is due.
+    bool TestCondition(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);
     void Compact();
 

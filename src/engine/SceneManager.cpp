@@ -1,5 +1,7 @@
 #include "engine/SceneManager.h"
 
+#include <algorithm>
+
 #include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -10,12 +12,18 @@
 namespace tw {
 namespace {
 constexpr float kBuiltProgress = 0.9f;
-// OnDestroy at shutdown may make objects; they are swept up in a few more rounds.
-constexpr int kMaxShutdownRounds = 16;
+// OnDestroy of a leaving object may make objects; they are swept up in a few more rounds.
+constexpr int kMaxDestroyRounds = 16;
+// Loads asked for from the hooks of a between-frames load, each from the one before.
+constexpr int kMaxChainedLoads = 64;
 
 void DestroySceneObjects(Scene& scene) {
     Engine& engine = Engine::Current();
     for (GameObject* root : scene.GetRootGameObjects()) engine.DestroyNow(*root);
+}
+
+bool AnyRoots(const std::vector<std::unique_ptr<Scene>>& scenes) {
+    return std::any_of(scenes.begin(), scenes.end(), [](const auto& scene) { return scene->rootCount() > 0; });
 }
 }  // namespace
 
@@ -40,20 +48,45 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     SceneManager& self = Current();
     std::shared_ptr<AsyncOperation> operation = self.Request(name, mode);
     if (operation->failed()) return false;
+    if (self.m_closing) return false;
     Engine& engine = Engine::Current();
     if (engine.inFrame()) return true;  // activates at the end of this frame
-    PendingLoad load = std::move(self.m_pending.back());
-    self.m_pending.pop_back();
-    load.scene = self.Build(name, *load.operation);
-    self.Activate(load);
-    engine.FlushDestruction();
+    // Asked for by a hook of a load that is still running: it follows right after that one.
+    if (self.m_loadingNow) {
+        self.m_followingLoads.push_back(operation);
+        return true;
+    }
+    self.m_loadingNow = true;
+    self.LoadNow(operation);
+    for (int chained = 0; !self.m_followingLoads.empty(); ++chained) {
+        TW_ASSERT(chained < kMaxChainedLoads, "scene loads keep asking for another load from their hooks");
+        std::shared_ptr<AsyncOperation> next = self.m_followingLoads.front();
+        self.m_followingLoads.erase(self.m_followingLoads.begin());
+        self.LoadNow(next);
+    }
+    self.m_loadingNow = false;
     return true;
+}
+
+void SceneManager::LoadNow(const std::shared_ptr<AsyncOperation>& operation) {
+    auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                           [&](const PendingLoad& load) { return load.operation == operation; });
+    if (it == m_pending.end()) return;
+    PendingLoad load = std::move(*it);
+    m_pending.erase(it);
+    if (!load.scene) load.scene = Build(operation->sceneName(), *operation);
+    Activate(load);
+    Engine::Current().FlushDestruction();
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::Request(const std::string& name, LoadSceneMode mode) {
     auto operation = std::make_shared<AsyncOperation>();
     operation->m_sceneName = name;
     operation->m_mode = mode;
+    if (m_closing) {
+        Log::Warning("scene load of \"" + name + "\" ignored: the engine is shutting down");
+        return operation;  // never done
+    }
     if (!SceneRegistry::Has(name)) {
         Log::Error("scene load: no scene named \"" + name + "\" is registered");
         operation->m_failed = true;
@@ -97,8 +130,11 @@ void SceneManager::Activate(PendingLoad& load) {
         // Every other loaded scene goes, the persistent one stays.
         std::vector<std::unique_ptr<Scene>> leaving;
         leaving.swap(m_loaded);
-        for (auto& old : leaving) DestroySceneObjects(*old);
+        // Objects an OnDestroy makes in the active scene belong to the new one (they wake with it).
         m_active = scene;
+        // Until none are left: an OnDestroy may make more objects in an old scene it holds on to.
+        for (int round = 0; round < kMaxDestroyRounds && AnyRoots(leaving); ++round)
+            for (auto& old : leaving) DestroySceneObjects(*old);
         leaving.clear();
         Time& time = Time::Current();
         time.m_levelLoadTime = time.m_time;
@@ -113,7 +149,9 @@ void SceneManager::Activate(PendingLoad& load) {
 }
 
 void SceneManager::DestroyEverything() {
-    for (int round = 0; round < kMaxShutdownRounds; ++round) {
+    m_closing = true;
+    m_followingLoads.clear();
+    for (int round = 0; round < kMaxDestroyRounds; ++round) {
         bool any = false;
         for (auto& scene : m_loaded) any |= scene->rootCount() > 0;
         any |= m_persistent->rootCount() > 0;

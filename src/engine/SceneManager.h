@@ -49,8 +49,10 @@ public:
 
     static std::shared_ptr<AsyncOperation> LoadAsync(const std::string& name,
                                                      LoadSceneMode mode = LoadSceneMode::Single);
-    /// Between frames: builds and activates the scene now. Inside a frame: the same as an allowed
-    /// LoadAsync (it activates at the end of this frame). False for an unknown name (logged).
+    /// Between frames: builds and activates the scene now; asked for from a hook of such a load (a
+    /// builder, Awake, OnDestroy), right after that one. Inside a frame: the same as an allowed
+    /// LoadAsync (it activates at the end of this frame). False for an unknown name (logged) and
+    /// while the engine shuts down, when every load request is ignored.
     static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 
     /// The scene of the last single load (empty name before the first one).
@@ -80,6 +82,8 @@ private:
     bool ActivateReady();
     std::unique_ptr<Scene> Build(const std::string& name, AsyncOperation& operation);
     void Activate(PendingLoad& load);
+    /// Builds (where needed) and activates one requested load now, between frames.
+    void LoadNow(const std::shared_ptr<AsyncOperation>& operation);
     /// OnDestroy and removal of every object, at engine shutdown.
     void DestroyEverything();
 
@@ -87,6 +91,11 @@ private:
     std::unique_ptr<Scene> m_persistent;
     Scene* m_active = nullptr;
     std::vector<PendingLoad> m_pending;
+    /// Between-frames loads asked for while one is building, activating or flushing; they follow it.
+    std::vector<std::shared_ptr<AsyncOperation>> m_followingLoads;
+    bool m_loadingNow = false;
+    /// Shutting down: load requests are ignored.
+    bool m_closing = false;
 };
 
 }  // namespace tw

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneRegistry.h"
 #include "engine/Time.h"
 #include "Probe.h"
 #include "support/TestWorld.h"
@@ -230,6 +233,24 @@ TEST(Engine, ShutdownDestroysEveryObjectIncludingPersistentOnes) {
     }
     EXPECT_THAT(log, ::testing::UnorderedElementsAre("K.OnDisable", "K.OnDestroy", "P.OnDisable", "P.OnDestroy"));
     EXPECT_FALSE(Engine::HasCurrent());
+}
+
+TEST(Engine, SceneLoadAskedForByOnDestroyAtShutdownIsIgnored) {
+    std::vector<std::string> log;
+    SceneRegistry::Register("AfterShutdown", [&log](Scene& scene) {
+        scene.Create("After").AddComponent<Probe>(log, "after");
+    });
+    {
+        Engine engine;
+        Probe& p = SceneManager::GetActiveScene().Create("First").AddComponent<Probe>(log, "first");
+        p.onDestroy = [](Probe&) { EXPECT_FALSE(SceneManager::LoadScene("AfterShutdown")); };
+        SceneManager::GetActiveScene().Create("Second").AddComponent<Probe>(log, "second");
+        engine.RunFrame();
+    }
+    SceneRegistry::Unregister("AfterShutdown");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "first.OnDestroy"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "second.OnDestroy"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "after.Awake"), 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
@@ -147,6 +149,23 @@ TEST_F(Objects, DontDestroyOnLoadMovesTheWholeRoot) {
     EXPECT_EQ(child.scene(), &SceneManager::PersistentScene());
     EXPECT_EQ(scene().rootCount(), 0);
     EXPECT_TRUE(child.activeInHierarchy());
+}
+
+TEST_F(Objects, ChildMovedOutByItsDyingParentsOnDestroyIsDestroyedWithIt) {
+    GameObject& parent = scene().Create("Parent");
+    Probe& p = parent.AddComponent<Probe>(log, "P");
+    GameObject& child = parent.CreateChild("Child");
+    child.AddComponent<Probe>(log, "C");
+    child.CreateChild("Grandchild").AddComponent<Probe>(log, "G");
+    Ref<GameObject> childRef = child;
+    p.onDestroy = [&child](Probe&) { child.SetParent(nullptr); };  // "detach the trail so it outlives us"
+    Step();
+    Destroy(parent);
+    Step();
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(scene().rootCount(), 0);
+    for (const char* entry : {"P.OnDestroy", "C.OnDestroy", "G.OnDestroy"})
+        EXPECT_EQ(std::count(log.begin(), log.end(), entry), 1) << entry;
 }
 
 }  // namespace

@@ -148,6 +148,74 @@ TEST_F(Routines, WaitUntilTestsOncePerFrameAndPassesAtOnceWhenTrue) {
     EXPECT_EQ(passes, 2);
 }
 
+// Conditions capturing a Ref and a string: std::function keeps them on the heap, and the awaitable
+// holding them must be destroyed exactly once. (Named first: see WaitUntil.)
+enum class ConditionKind { Until, While };
+
+Routine WaitsForTargetToSwitchOff(Ref<GameObject> target, ConditionKind kind, int* passes) {
+    const std::string label = "target";
+    auto on = [target, label] { return target->activeSelf() && !label.empty(); };
+    auto off = [target, label] { return !target->activeSelf() && !label.empty(); };
+    if (kind == ConditionKind::Until)
+        co_await WaitUntil{off};
+    else
+        co_await WaitWhile{on};
+    ++*passes;
+}
+
+class ConditionWaits : public Routines, public ::testing::WithParamInterface<ConditionKind> {};
+
+TEST_P(ConditionWaits, ConditionHoldingARefAndAStringEndsCleanly) {
+    GameObject& target = SceneManager::GetActiveScene().Create("Target");
+    int passes = 0;
+    owner->StartRoutine("wait", WaitsForTargetToSwitchOff(Ref<GameObject>(target), GetParam(), &passes));
+    Step(2);
+    EXPECT_EQ(passes, 0);
+    target.SetActive(false);
+    Step(2);
+    EXPECT_EQ(passes, 1);
+    EXPECT_FALSE(owner->IsRoutineRunning("wait"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ConditionWaits, ::testing::Values(ConditionKind::Until, ConditionKind::While));
+
+// A condition with a side effect that ends its own routine, then reads a local of that routine.
+enum class SelfStop { StopAllRoutines, DeactivateObject };
+
+Routine WaitsOnASelfStoppingCondition(Probe* self, SelfStop how, int* reads, int* freed) {
+    FrameGuard guard(*freed);
+    struct Locals {
+        Probe* self;
+        SelfStop how;
+        int* reads;
+        int value;
+    } locals{self, how, reads, 7};
+    co_await WaitUntil{[&locals] {
+        if (Time::frameCount() < 2) return false;
+        if (locals.how == SelfStop::StopAllRoutines)
+            locals.self->StopAllRoutines();
+        else
+            locals.self->gameObject().SetActive(false);
+        *locals.reads += locals.value;
+        return true;
+    }};
+    ++*reads;  // never: the routine was stopped
+}
+
+class SelfStoppingWaits : public Routines, public ::testing::WithParamInterface<SelfStop> {};
+
+TEST_P(SelfStoppingWaits, ConditionThatEndsItsOwnRoutineFinishesAndFreesIt) {
+    int reads = 0, freed = 0;
+    owner->StartRoutine("wait", WaitsOnASelfStoppingCondition(owner, GetParam(), &reads, &freed));
+    Step(3);
+    EXPECT_EQ(reads, 7);
+    EXPECT_EQ(freed, 1);
+    EXPECT_FALSE(owner->IsRoutineRunning("wait"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SelfStoppingWaits,
+                         ::testing::Values(SelfStop::StopAllRoutines, SelfStop::DeactivateObject));
+
 TEST_F(Routines, DieWithTheirComponentAndWhenTheObjectIsDeactivated) {
     int steps = 0, freed = 0;
     owner->StartRoutine("count", Counting(&steps, &freed));

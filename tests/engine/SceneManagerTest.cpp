@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
@@ -14,6 +16,10 @@ namespace tw::test {
 namespace {
 
 using ::testing::ElementsAre;
+
+int Count(const std::vector<std::string>& log, const std::string& entry) {
+    return static_cast<int>(std::count(log.begin(), log.end(), entry));
+}
 
 /// The game's singleton pattern: the first copy registers and survives scene changes, later copies
 /// destroy their own object.
@@ -159,6 +165,79 @@ TEST_F(Scenes, UnknownSceneNameFailsWithoutACrash) {
     EXPECT_EQ(SceneManager::pendingLoadCount(), 0);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "");
 }
+
+TEST_F(Scenes, ObjectMadeInTheActiveSceneByOnDestroyDuringASingleLoadJoinsTheNewScene) {
+    Probe& leaving = SceneManager::GetActiveScene().Create("Leaving").AddComponent<Probe>(log, "leaving");
+    leaving.onDestroy = [this](Probe&) {
+        SceneManager::GetActiveScene().Create("Debris").AddComponent<Probe>(log, "debris");
+    };
+    Step();
+    SceneManager::LoadAsync("TestAlbum");
+    Step();
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "TestAlbum");
+    GameObject* debris = GameObject::Find("Debris");
+    ASSERT_NE(debris, nullptr);
+    EXPECT_EQ(debris->scene(), SceneManager::GetSceneByName("TestAlbum"));
+    EXPECT_EQ(Count(log, "debris.Awake"), 1);
+    EXPECT_EQ(Count(log, "debris.OnDestroy"), 0);
+}
+
+TEST_F(Scenes, ObjectMadeInAnOldSceneByOnDestroyIsDestroyedWithIt) {
+    Scene& old = SceneManager::GetActiveScene();
+    Probe& leaving = old.Create("Leaving").AddComponent<Probe>(log, "leaving");
+    leaving.onDestroy = [this, &old](Probe&) { old.Create("Debris").AddComponent<Probe>(log, "debris"); };
+    Step();
+    LoadScene("TestAlbum");
+    EXPECT_EQ(GameObject::Find("Debris"), nullptr);
+    EXPECT_EQ(Count(log, "debris.Awake"), Count(log, "debris.OnDestroy"));
+}
+
+// A between-frames load asked for from a hook of a between-frames load that is still activating.
+enum class NestedFrom { AwakeOfTheNewScene, OnDestroyOfTheOldScene };
+
+class NestedLoads : public TestWorld, public ::testing::WithParamInterface<NestedFrom> {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        const bool fromAwake = GetParam() == NestedFrom::AwakeOfTheNewScene;
+        SceneRegistry::Register("NestedOld", [this, fromAwake](Scene& scene) {
+            Probe& p = scene.Create("OldFirst").AddComponent<Probe>(log, "old1");
+            if (!fromAwake) p.onDestroy = [](Probe&) { SceneManager::LoadScene("NestedLast"); };
+            scene.Create("OldSecond").AddComponent<Probe>(log, "old2");
+        });
+        SceneRegistry::Register("NestedNew", [this, fromAwake](Scene& scene) {
+            Probe& p = scene.Create("NewFirst").AddComponent<Probe>(log, "new1");
+            if (fromAwake) p.onAwake = [](Probe&) { SceneManager::LoadScene("NestedLast"); };
+            scene.Create("NewSecond").AddComponent<Probe>(log, "new2");
+        });
+        SceneRegistry::Register("NestedLast", [this](Scene& scene) {
+            scene.Create("LastThing").AddComponent<Probe>(log, "last");
+        });
+    }
+    void TearDown() override {
+        TestWorld::TearDown();
+        for (const char* name : {"NestedOld", "NestedNew", "NestedLast"}) SceneRegistry::Unregister(name);
+    }
+    std::vector<std::string> log;
+};
+
+TEST_P(NestedLoads, FollowTheLoadThatAskedAndLeaveOneSceneWithEveryHookOnce) {
+    LoadScene("NestedOld");
+    LoadScene("NestedNew");
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "NestedLast");
+    Step();
+    EXPECT_EQ(SceneManager::LoadedScenes().size(), 2u);  // one scene and the persistent one
+    EXPECT_EQ(SceneManager::pendingLoadCount(), 0);
+    for (const char* label : {"old1", "old2", "new1", "new2"}) {
+        EXPECT_EQ(Count(log, std::string(label) + ".Awake"), 1) << label;
+        EXPECT_EQ(Count(log, std::string(label) + ".OnDestroy"), 1) << label;
+    }
+    EXPECT_EQ(Count(log, "last.Awake"), 1);
+    EXPECT_EQ(Count(log, "last.OnDestroy"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, NestedLoads,
+                         ::testing::Values(NestedFrom::AwakeOfTheNewScene, NestedFrom::OnDestroyOfTheOldScene));
 
 }  // namespace
 }  // namespace tw::test

@@ -24,11 +24,6 @@ constexpr Color kCream = Color::Hex(0xFBF5E6);
 constexpr Color kMouth = Color::Hex(0x7A1F33);
 constexpr Color kTongue = Color::Hex(0xFF7A93);
 
-Vector2 Polar(float degrees, float radius) {
-    const float r = degrees * kPi / 180.0f;
-    return {std::cos(r) * radius, std::sin(r) * radius};
-}
-
 // ---------------------------------------------------------------------------------------------
 // A figure is a list of layers in its own units; it is placed on a canvas by one affine map, so the
 // same drawing serves the large sticker and the small frames.
@@ -836,13 +831,6 @@ void AccessoryFront(Figure& f, const CharacterData& c, const Palette& pal, const
     }
 }
 
-// Builds a star as one polygon (used by the dizzy stars above and the shape symbols).
-Sdf StarShape(Vector2 c, float outer, float inner, float round) {
-    std::vector<Vector2> pts;
-    for (int i = 0; i < 10; ++i) pts.push_back(c + Polar(-90.0f + 36.0f * i, i % 2 == 0 ? outer : inner));
-    return Sdf::RoundPolygon(pts, round);
-}
-
 // The question mark that curls over Random Randy.
 void MysteryMark(Figure& f, const Palette& pal, float top) {
     const Color q = Color::Hex(0xFFFFFF);
@@ -952,7 +940,7 @@ Built Build(const CharacterData& c, const Pose& pose) {
         for (int i = 0; i < 3; ++i) {
             const Vector2 at =
                 Vector2{0, body.top - 12} + Vector2{std::cos(i * 2.1f) * 30, std::sin(i * 2.1f) * 8};
-            f.Part(StarShape(at, 9, 4, 1), kGold, Ink(kGold), 2.2f);
+            f.Part(Sdf::RoundStar(at, 9, 4, 1), kGold, Ink(kGold), 2.2f);
         }
     }
     return out;
@@ -1051,7 +1039,7 @@ Bitmap CharacterArt::StickerBackground(Collection collection) {
                     marks.push_back(Sdf::Circle(p, 4.5f));
                     break;
                 case 1:
-                    marks.push_back(StarShape(p, 7, 3.2f, 0.8f));
+                    marks.push_back(Sdf::RoundStar(p, 7, 3.2f, 0.8f));
                     break;
                 case 2:
                     marks.push_back(Sdf::RoundRect({p.x - 5, p.y - 5, 10, 10}, 3)
@@ -1103,7 +1091,7 @@ Bitmap CharacterArt::Behind(Collection collection) {
             c + Polar(i * 40.0f + 17.0f, 70.0f + 40.0f * Noise::Unit(static_cast<std::uint32_t>(i), 7));
         const float r = 6.0f + 5.0f * Noise::Unit(static_cast<std::uint32_t>(i), 9);
         painter.FillSoft(Sdf::Circle(p, r * 1.2f), WithAlpha(kWhite, 0.4f), 4);
-        painter.Fill(StarShape(p, r, r * 0.38f, 0.6f), kWhite);
+        painter.Fill(Sdf::RoundStar(p, r, r * 0.38f, 0.6f), kWhite);
     }
     return painter.ToBitmap("Behind_" +
                             std::string(1, static_cast<char>('0' + static_cast<int>(collection))));
@@ -1128,7 +1116,7 @@ Bitmap CharacterArt::ShapePicture(Shape shape) {
             color = Color::Hex(0x4FA8F0);
             break;
         case Shape::special:
-            s = StarShape({c.x, c.y + 3}, 50, 22, 5);
+            s = Sdf::RoundStar({c.x, c.y + 3}, 50, 22, 5);
             color = Color::Hex(0xFFC63A);
             break;
         case Shape::any:

@@ -19,17 +19,6 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kGold = Color::Hex(0xFFC83A);
 constexpr Color kShadow{0.08f, 0.05f, 0.18f, 0.3f};
 
-Vector2 Polar(float degrees, float radius) {
-    const float r = degrees * kPi / 180.0f;
-    return {std::cos(r) * radius, std::sin(r) * radius};
-}
-
-Sdf Star(Vector2 c, float outer, float inner, float round) {
-    std::vector<Vector2> pts;
-    for (int i = 0; i < 10; ++i) pts.push_back(c + Polar(-90.0f + 36.0f * i, i % 2 == 0 ? outer : inner));
-    return Sdf::RoundPolygon(pts, round);
-}
-
 void GoldCoin(Painter& p, Vector2 c, float r) {
     const Sdf disc = Sdf::Circle(c, r);
     p.Fill(disc.Grown(3), Ink(kGold));
@@ -38,7 +27,7 @@ void GoldCoin(Painter& p, Vector2 c, float r) {
     p.Fill(Sdf::Circle(c, r * 0.78f).Shell(r * 0.07f), WithAlpha(Shade(kGold, 0.35f), 0.7f));
     p.Fill(Sdf::Circle(c, r * 0.78f),
            Paint::Linear(c + Vector2{r, r}, c + Vector2{-r, -r}, Tint(kGold, 0.35f), Shade(kGold, 0.1f)));
-    const Sdf star = Star(c + Vector2{0, r * 0.04f}, r * 0.46f, r * 0.2f, r * 0.04f);
+    const Sdf star = Sdf::RoundStar(c + Vector2{0, r * 0.04f}, r * 0.46f, r * 0.2f, r * 0.04f);
     p.Fill(star.Translated({r * 0.04f, r * 0.05f}), WithAlpha(Shade(kGold, 0.45f), 0.8f));
     p.Fill(star, Paint::Vertical(c.y - r * 0.5f, c.y + r * 0.5f, Tint(kGold, 0.7f), Tint(kGold, 0.2f)));
     p.PaintAtop(
@@ -167,8 +156,8 @@ Bitmap DrawScoreFlag() {
                                    {0.7f, Tint(flag, 0.2f)},
                                    {1, Shade(flag, 0.15f)}}));
     const Vector2 sc{poleX + 44, top + height * 0.5f + 4};
-    p.Fill(Star(sc + Vector2{1.5f, 2}, 17, 7.5f, 1.5f), WithAlpha(Shade(flag, 0.45f), 0.6f));
-    p.Fill(Star(sc, 17, 7.5f, 1.5f), Paint::Vertical(sc.y - 17, sc.y + 14, kWhite, Color::Hex(0xFFE8A0)));
+    p.Fill(Sdf::RoundStar(sc + Vector2{1.5f, 2}, 17, 7.5f, 1.5f), WithAlpha(Shade(flag, 0.45f), 0.6f));
+    p.Fill(Sdf::RoundStar(sc, 17, 7.5f, 1.5f), Paint::Vertical(sc.y - 17, sc.y + 14, kWhite, Color::Hex(0xFFE8A0)));
     p.PaintAtop(Sdf::Intersect(rounded, Sdf::RoundRect({poleX, top - 10, right - poleX, 18}, 0)), kWhite,
                 0.15f, 4);
     return p.ToBitmap("ScoreFlag");

@@ -129,6 +129,18 @@ Sdf Sdf::RoundPolygon(std::vector<Vector2> points, float radius) {
     return Polygon(std::move(inset)).Grown(radius);
 }
 
+Vector2 Polar(float degrees, float radius) {
+    const float r = degrees * 3.14159265358979f / 180.0f;
+    return {std::cos(r) * radius, std::sin(r) * radius};
+}
+
+Sdf Sdf::RoundStar(Vector2 center, float outerRadius, float innerRadius, float round) {
+    std::vector<Vector2> points;
+    for (int i = 0; i < 10; ++i)
+        points.push_back(center + Polar(-90.0f + 36.0f * i, i % 2 == 0 ? outerRadius : innerRadius));
+    return RoundPolygon(points, round);
+}
+
 Sdf Sdf::Star(Vector2 center, float outerRadius, float innerRadius, int points, float degrees) {
     std::vector<Vector2> pts;
     for (int i = 0; i < points * 2; ++i) {

@@ -21,6 +21,9 @@ struct Affine2 {
     Affine2 Inverse() const;
 };
 
+/// The point at `radius` in the direction `degrees` (clockwise on screen from the x axis).
+Vector2 Polar(float degrees, float radius);
+
 /// A shape as a signed distance field in pixels (negative inside) together with the box it covers.
 /// Coverage comes from the distance, so every edge is anti-aliased and outlines, glows and soft
 /// shadows are one offset away.
@@ -38,6 +41,8 @@ struct Sdf {
     /// A polygon with its corners rounded by `radius` (the outline stays where the points say).
     static Sdf RoundPolygon(std::vector<Vector2> points, float radius);
     static Sdf Star(Vector2 center, float outerRadius, float innerRadius, int points, float degrees = 0.0f);
+    /// A five-pointed star, point up, as one polygon with rounded corners.
+    static Sdf RoundStar(Vector2 center, float outerRadius, float innerRadius, float round);
     static Sdf Capsule(Vector2 from, Vector2 to, float radius);
     /// A thick circular arc from `startDegrees` sweeping `sweepDegrees` clockwise, round caps.
     static Sdf Arc(Vector2 center, float radius, float startDegrees, float sweepDegrees, float thickness);

@@ -18,17 +18,6 @@ constexpr float kPi = 3.14159265358979f;
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kShadow{0.08f, 0.05f, 0.2f, 0.35f};
 
-Vector2 Polar(float degrees, float radius) {
-    const float r = degrees * kPi / 180.0f;
-    return {std::cos(r) * radius, std::sin(r) * radius};
-}
-
-Sdf Star(Vector2 c, float outer, float inner, float round) {
-    std::vector<Vector2> pts;
-    for (int i = 0; i < 10; ++i) pts.push_back(c + Polar(-90.0f + 36.0f * i, i % 2 == 0 ? outer : inner));
-    return Sdf::RoundPolygon(pts, round);
-}
-
 // A raised, glossy shape: shadow, dark lip, body with gradient, top highlight, thin white rim.
 void Raised(Painter& p, const Sdf& shape, Color tone, float lip) {
     const RectF b = shape.bounds;
@@ -59,7 +48,7 @@ Sdf Glyph(Icon icon, Vector2 c, float u) {
         case Icon::album: {
             const Sdf book = Sdf::RoundRect({c.x - 26 * u, c.y - 30 * u, 52 * u, 60 * u}, 7 * u);
             const Sdf spine = Sdf::RoundRect({c.x - 20 * u, c.y - 30 * u, 4 * u, 60 * u}, 0);
-            return Sdf::Subtract(book, Sdf::Union(spine, Star(V(4, -2), 14 * u, 6 * u, 1.5f * u)));
+            return Sdf::Subtract(book, Sdf::Union(spine, Sdf::RoundStar(V(4, -2), 14 * u, 6 * u, 1.5f * u)));
         }
         case Icon::share: {
             const Vector2 a = V(18, -20), b = V(-18, 0), d = V(18, 20);
@@ -106,7 +95,7 @@ Sdf Glyph(Icon icon, Vector2 c, float u) {
             return Sdf::Union(Sdf::Capsule(V(-22, -22), V(22, 22), 7.5f * u),
                               Sdf::Capsule(V(-22, 22), V(22, -22), 7.5f * u));
         case Icon::star:
-            return Star(V(0, 3), 34 * u, 15 * u, 3 * u);
+            return Sdf::RoundStar(V(0, 3), 34 * u, 15 * u, 3 * u);
         case Icon::lock: {
             const Sdf body = Sdf::RoundRect({c.x - 26 * u, c.y - 6 * u, 52 * u, 38 * u}, 8 * u);
             const Sdf shackle = Sdf::Arc(V(0, -8), 16 * u, 180, 180, 8 * u);

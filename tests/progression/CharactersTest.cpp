@@ -12,6 +12,7 @@
 #include "progression/TestRoster.h"
 #include "save/ProgressManager.h"
 #include "support/FaultyFileOps.h"
+#include "support/GameWorld.h"
 #include "support/TestWorld.h"
 
 namespace tw {
@@ -21,19 +22,8 @@ using Names = std::vector<std::string>;
 
 const Names kStarters{"Kuby_Kuby", "Random_Randy", "Blue_Bird", "Star_Stella"};
 
-class CharactersTest : public test::TestWorld {
+class CharactersTest : public test::GameWorld {
 protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        Prefs::Reload();
-        ProgressManager::ResetInstance();
-        ProgressManager::Instance().LoadProgress();
-    }
-    void TearDown() override {
-        TestWorld::TearDown();
-        ProgressManager::ResetInstance();
-    }
-
     static GameProgress& record() { return ProgressManager::Instance().progress; }
 
     /// A player who has played before: the record as a load would leave it.

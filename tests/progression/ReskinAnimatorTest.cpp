@@ -15,6 +15,7 @@
 #include "progression/RosterLoader.h"
 #include "progression/TestRoster.h"
 #include "save/ProgressManager.h"
+#include "support/GameWorld.h"
 #include "support/TestWorld.h"
 
 namespace tw {
@@ -31,13 +32,10 @@ std::vector<SpritePtr> FrameSet(const std::string& prefix) {
     return frames;
 }
 
-class ReskinAnimatorTest : public test::TestWorld {
+class ReskinAnimatorTest : public test::GameWorld {
 protected:
     void SetUp() override {
-        TestWorld::SetUp();
-        Prefs::Reload();
-        ProgressManager::ResetInstance();
-        ProgressManager::Instance().LoadProgress();
+        GameWorld::SetUp();
         Resources::Clear();
         for (const char* folder : {"Kuby_Kuby", "Random_Randy", "Pepe_Pranks", "Cooler_Carlos"})
             Resources::RegisterFolder(folder, [name = std::string(folder)] { return FrameSet(name); });
@@ -46,9 +44,8 @@ protected:
         m_base.push_back(Sprite::Create(std::make_shared<const Bitmap>(Bitmap::Make(2, 2, "Player_9"))));
     }
     void TearDown() override {
-        TestWorld::TearDown();
+        GameWorld::TearDown();
         Resources::Clear();
-        ProgressManager::ResetInstance();
     }
 
     static void Select(const std::string& codeName) {

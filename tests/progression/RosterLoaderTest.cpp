@@ -16,24 +16,21 @@
 #include "progression/RosterLoader.h"
 #include "save/ProgressManager.h"
 #include "support/FileBytes.h"
+#include "support/GameWorld.h"
 #include "support/TestWorld.h"
 
 namespace tw {
 namespace {
 
-class RosterLoaderTest : public test::TestWorld {
+class RosterLoaderTest : public test::GameWorld {
 protected:
     void SetUp() override {
-        TestWorld::SetUp();
-        Prefs::Reload();
-        ProgressManager::ResetInstance();
-        ProgressManager::Instance().LoadProgress();
+        GameWorld::SetUp();
         Resources::Clear();
     }
     void TearDown() override {
-        TestWorld::TearDown();
+        GameWorld::TearDown();
         Resources::Clear();
-        ProgressManager::ResetInstance();
     }
 };
 

@@ -5,21 +5,14 @@
 #include "engine/SceneManager.h"
 #include "engine/Scene.h"
 #include "save/ProgressManager.h"
-#include "support/TestWorld.h"
+#include "support/GameWorld.h"
 
 namespace tw {
 namespace {
 
-class CloudPanel : public test::TestWorld {
+class CloudPanel : public test::GameWorld {
 protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-        ProgressManager::ResetInstance();
-    }
-    void TearDown() override {
-        TestWorld::TearDown();
-        ProgressManager::ResetInstance();
-    }
+    CloudPanel() : GameWorld(false) {}
 };
 
 TEST_F(CloudPanel, CollectsLinesAndNamesServiceErrors) {

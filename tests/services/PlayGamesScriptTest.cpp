@@ -12,7 +12,7 @@
 #include "services/CheckLogin.h"
 #include "services/GPGSIds.h"
 #include "services/GamesServiceBackend.h"
-#include "support/TestWorld.h"
+#include "support/GameWorld.h"
 
 namespace tw {
 namespace {
@@ -40,18 +40,18 @@ public:
     std::function<void(bool)> pending;
 };
 
-class SignIn : public test::TestWorld {
+// The sign-in is what loads the progress, so the fixture leaves it unloaded.
+class SignIn : public test::GameWorld {
 protected:
+    SignIn() : GameWorld(false) {}
+
     void SetUp() override {
-        TestWorld::SetUp();
-        Prefs::Reload();
-        ProgressManager::ResetInstance();
+        GameWorld::SetUp();
         PlayGamesScript::ClearRecordedCalls();
     }
     void TearDown() override {
-        TestWorld::TearDown();
+        GameWorld::TearDown();
         GamesServiceBackend::Install(nullptr);
-        ProgressManager::ResetInstance();
     }
 
     std::shared_ptr<FakeGamesService> Use(FakeGamesService::Answer answer) {

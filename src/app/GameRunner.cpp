@@ -25,9 +25,10 @@ namespace {
 /// first, as a launch does.
 bool OpenFirstScene(const CommandLine& options) {
     const std::string scene = options.scene.empty() ? StartSceneName() : options.scene;
-    if (scene == "Loading") return SceneManager::LoadScene("Loading");
-    BuildPersistentObjects(SceneManager::PersistentScene());
-    return SceneManager::LoadScene(scene);
+    if (scene != "Loading") BuildPersistentObjects(SceneManager::PersistentScene());
+    if (SceneManager::LoadScene(scene)) return true;
+    std::fprintf(stderr, "tarnwhistle: unknown scene \"%s\"\n", scene.c_str());
+    return false;
 }
 
 bool FramesDone(const CommandLine& options, int frames) {
@@ -58,10 +59,7 @@ int RunHeadless(const CommandLine& options) {
     Engine engine(Engine::Options{.headless = true});
     renderer->Install(engine);
     RegisterScenes();
-    if (!OpenFirstScene(options)) {
-        std::fprintf(stderr, "tarnwhistle: unknown scene \"%s\"\n", options.scene.c_str());
-        return 2;
-    }
+    if (!OpenFirstScene(options)) return 2;
     int frames = 0;
     while (!FramesDone(options, frames) && !engine.quitRequested() && !Platform::QuitRequested()) {
         engine.RunFrame();
@@ -90,10 +88,7 @@ int RunWindowed(const CommandLine& options) {
         Engine engine(Engine::Options{.headless = false});
         renderer->Install(engine);
         RegisterScenes();
-        if (!OpenFirstScene(options)) {
-            std::fprintf(stderr, "tarnwhistle: unknown scene \"%s\"\n", options.scene.c_str());
-            code = 2;
-        }
+        if (!OpenFirstScene(options)) code = 2;
         int frames = 0;
         while (code == 0 && !FramesDone(options, frames) && !engine.quitRequested() && !Platform::QuitRequested()) {
             Uint64 frameStart = SDL_GetPerformanceCounter();

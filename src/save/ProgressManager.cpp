@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -137,10 +138,15 @@ void ProgressManager::LoadLocal(bool loadOnlyLocal) {
         return;
     }
 
-    const auto passes = [this](std::string_view bytes, std::string& problem) {
+    // Copies are checked in load order and the first that passes wins: keep it rather than decode again.
+    std::optional<GameProgress> winner;
+    const auto passes = [this, &winner](std::string_view bytes, std::string& problem) {
         try {
             DeserializeData(bytes, progress);
-            if (verifySaveIntegrity()) return true;
+            if (verifySaveIntegrity()) {
+                if (!winner) winner = progress;
+                return true;
+            }
             problem = "its digest does not match: it was edited";
         } catch (const std::exception& e) {
             problem = e.what();
@@ -150,8 +156,8 @@ void ProgressManager::LoadLocal(bool loadOnlyLocal) {
     const AtomicFile::Loaded loaded = AtomicFile::LoadBest(path, passes);
     m_savesBlocked = !loaded.writesAllowed;
 
-    if (loaded.bytes) {
-        DeserializeData(*loaded.bytes, progress);
+    if (loaded.bytes && winner) {
+        progress = std::move(*winner);
         checkAppVersion();
     } else {
         progress = GameProgress{};

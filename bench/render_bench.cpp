@@ -2,6 +2,8 @@
 // busy scene (500 sprites, 100 interface elements), and the memory the generated art and sound take.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -195,17 +197,6 @@ BENCHMARK(BM_GeneratedContentMemory)->Iterations(1)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The persistent objects read and write the progress: keep them out of the player's profile.
-    char pattern[] = "/tmp/tw_render_bench_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    ::setenv("TARNWHISTLE_DATA_DIR", pattern, 1);
-    tw::Platform::SetDataFolder(pattern);
-    tw::Log::SetQuiet(true);
-    tw::AudioBackend::InstallDefault(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(pattern);
-    return 0;
+    return tw::bench::RunBenchmarks(argc, argv, "render_bench",
+                                    [] { tw::AudioBackend::InstallDefault(true); });
 }

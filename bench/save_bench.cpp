@@ -1,6 +1,8 @@
 // The cost of one save as the player feels it: encoding alone, a whole crash-safe save, and a load.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -94,15 +96,6 @@ BENCHMARK(BM_LoadWithDigestCheck);
 }  // namespace
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/tw_save_bench_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    tw::Platform::SetDataFolder(pattern);
-    tw::Log::SetQuiet(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ProgressManager::ResetInstance();
-    std::filesystem::remove_all(pattern);
-    return 0;
+    return tw::bench::RunBenchmarks(argc, argv, "save_bench", {},
+                                    [] { ProgressManager::ResetInstance(); });
 }

@@ -18,6 +18,17 @@ std::optional<int> ParseCount(std::string_view text, int max) {
     return value;
 }
 
+/// A share written as a plain decimal ("0", "0.25", "1", ".5"), within [0, 1]. No sign, exponent,
+/// "nan" or "inf": from_chars would take those.
+std::optional<double> ParseShare(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
+    if (text.find('.') != text.rfind('.')) return std::nullopt;
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0.0 && value <= 1.0)) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 ParseResult CommandLine::Parse(int argc, char** argv) {
@@ -72,6 +83,15 @@ ParseResult CommandLine::Parse(int argc, char** argv) {
             options.headless = true;
         } else if (option == "--autoplay") {
             options.autoplay = true;
+        } else if (option == "--autoplay-errors") {
+            auto text = value();
+            if (!text) return missing("a share of wrong moves from 0 to 1, such as 0.1");
+            std::optional<double> share = ParseShare(*text);
+            if (!share) {
+                return fail("--autoplay-errors expects a number from 0 to 1, not '" + std::string(*text) + "'");
+            }
+            options.autoplayErrors = *share;
+            options.autoplay = true;
         } else if (option == "--decrypt-save") {
             options.decryptSave = true;
         } else if (option == "--help") {
@@ -90,16 +110,17 @@ ParseResult CommandLine::Parse(int argc, char** argv) {
 std::string CommandLine::UsageText() {
     return "Usage: tarnwhistle [options]\n"
            "\n"
-           "  --size WxH         window size in pixels (default 540x960, each side at most 8192)\n"
-           "  --scene NAME       start in the scene NAME, after the persistent objects\n"
-           "  --data-dir DIR     keep the save file and preferences in DIR\n"
-           "  --headless         run without a window, on a fixed time step\n"
-           "  --frames N         quit after N frames\n"
-           "  --autoplay         let a bot play matches\n"
-           "  --screenshot FILE  write the last frame to FILE (PNG)\n"
-           "  --decrypt-save     write the decrypted save text next to the save file\n"
-           "  --help             show this text\n"
-           "  --version          show the version\n";
+           "  --size WxH           window size in pixels (default 540x960, each side at most 8192)\n"
+           "  --scene NAME         start in the scene NAME, after the persistent objects\n"
+           "  --data-dir DIR       keep the save file and preferences in DIR\n"
+           "  --headless           run without a window, on a fixed time step\n"
+           "  --frames N           quit after N frames\n"
+           "  --autoplay           let a bot play matches (in the Game scene unless --scene is given)\n"
+           "  --autoplay-errors P  wrong bot moves with probability P (0 to 1); implies --autoplay\n"
+           "  --screenshot FILE    write the last frame to FILE (PNG)\n"
+           "  --decrypt-save       write the decrypted save text next to the save file\n"
+           "  --help               show this text\n"
+           "  --version            show the version\n";
 }
 
 }  // namespace tw

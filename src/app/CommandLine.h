@@ -17,6 +17,8 @@ struct CommandLine {
     bool headless = false;   ///< no window, fixed time step
     std::optional<int> frames;  ///< quit after this many frames; none: run until asked to quit
     bool autoplay = false;
+    /// Share of the bot's moves that are wrong on purpose, 0..1 (`--autoplay-errors P`).
+    double autoplayErrors = 0.0;
     std::string screenshot;  ///< write the last frame here as PNG; empty: no screenshot
     bool decryptSave = false;
     bool help = false;

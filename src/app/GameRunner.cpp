@@ -9,23 +9,33 @@
 #include "app/CommandLine.h"
 #include "engine/AudioBackend.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Window.h"
+#include "run/AutoPlayer.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneList.h"
 
 namespace tw {
 namespace {
 
+/// The bot goes beside the long-lived objects, so it outlasts every match it plays.
+void AddAutoPlayer(const CommandLine& options) {
+    GameObject& bot = SceneManager::PersistentScene().Create("AutoPlayer");
+    bot.AddComponent<AutoPlayer>().errorRate = static_cast<float>(options.autoplayErrors);
+}
+
 /// Loads the first scene. Starting elsewhere than "Loading" still builds the long-lived objects
-/// first, as a launch does.
+/// first, as a launch does. The bot starts straight in a match unless told otherwise.
 bool OpenFirstScene(const CommandLine& options) {
-    const std::string scene = options.scene.empty() ? StartSceneName() : options.scene;
+    std::string scene = options.scene;
+    if (scene.empty()) scene = options.autoplay ? "Game" : StartSceneName();
     if (scene != "Loading") BuildPersistentObjects(SceneManager::PersistentScene());
+    if (options.autoplay) AddAutoPlayer(options);
     if (SceneManager::LoadScene(scene)) return true;
     std::fprintf(stderr, "tarnwhistle: unknown scene \"%s\"\n", scene.c_str());
     return false;

@@ -1,13 +1,17 @@
 #include "scenes/PersistentObjects.h"
 
 #include <memory>
+#include <string>
 
 #include "content/SoundSynth.h"
 #include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "frontend/AudioManager.h"
+#include "progression/Characters.h"
+#include "progression/RosterLoader.h"
 #include "services/CheckLogin.h"
 #include "services/PlayGamesScript.h"
 
@@ -56,6 +60,20 @@ void BuildAudioManager(Scene& scene) {
     audio.reviveSound = SoundSynth::Effect(SoundEffect::Revive);
 }
 
+/// The roster, built after the games service's sign-in (which loads the progress) because it takes
+/// its lists from the loaded record. Filled before it wakes; refused data leaves it out.
+void BuildCharacters(Scene& scene) {
+    auto roster = GameObject::New("Characters");
+    auto& characters = roster->AddComponent<Characters>();
+    std::string error;
+    if (!FillCharacters(characters, &error)) {
+        Log::Error("No character roster: " + error);
+        return;
+    }
+    // Persistent by its own Awake, which runs as the object enters the scene.
+    scene.Adopt(std::move(roster));
+}
+
 }  // namespace
 
 void BuildPersistentObjects(Scene& scene) {
@@ -68,6 +86,7 @@ void BuildPersistentObjects(Scene& scene) {
     checkLogin.loginOnFocus = false;
     checkLogin.saveOnDefocuss = true;
 
+    BuildCharacters(scene);
     BuildAudioManager(scene);
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/SceneList.h"
 
 #include "engine/SceneRegistry.h"
+#include "scenes/GameScene.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/ShowcaseScene.h"
 
@@ -8,10 +9,11 @@ namespace tw {
 
 void RegisterScenes() {
     SceneRegistry::Register("Loading", [](Scene& scene) { BuildPersistentObjects(scene); });
+    SceneRegistry::Register("Game", BuildGameScene);
     SceneRegistry::Register("Showcase", BuildShowcaseScene);
 }
 
-// The loading scene does not lead on to a menu yet, so a launch shows the showcase of what is built.
-std::string StartSceneName() { return "Showcase"; }
+// The loading scene does not lead on to a menu yet, so a launch goes straight into a match.
+std::string StartSceneName() { return "Game"; }
 
 }  // namespace tw

@@ -13,15 +13,12 @@
 #include "content/Assets.h"
 #include "content/CharacterArt.h"
 #include "content/GameData.h"
-#include "content/Painter.h"
 #include "content/PickupArt.h"
 #include "content/ThemeArt.h"
 #include "content/UiArt.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -45,16 +42,18 @@
 #include "frontend/AnimatedTextColor.h"
 #include "frontend/AudioManager.h"
 #include "frontend/BuildVersionText.h"
-#include "frontend/CanvasMatchAspect.h"
 #include "frontend/ChangeSprite.h"
 #include "frontend/FPSInitializer.h"
 #include "frontend/FunctionCaller.h"
 #include "frontend/Fade.h"
 #include "frontend/Flota.h"
 #include "frontend/InfiniteRotation.h"
+#include "scenes/SceneKit.h"
 
 namespace tw {
 namespace {
+
+using namespace kit;
 
 // ---------------------------------------------------------------------------------------------------
 // The look of the interface.
@@ -250,136 +249,6 @@ ShowcaseData LoadData() {
     return data;
 }
 
-// ---------------------------------------------------------------------------------------------------
-// Pictures. Interface pieces are drawn at the size they are shown, so no corner is stretched.
-
-ArtCache& Art() { return ArtCache::Shared(); }
-
-std::string SizeKey(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
-
-ArtCache::Picture ButtonArt(ButtonColor color, int width, int height) {
-    return Art().Get("showcase/button/" + std::string(UiArt::Name(color)) + "/" + SizeKey(width, height),
-                     [=] { return UiArt::Button(color, width, height); });
-}
-
-ArtCache::Picture PanelArt(int width, int height) {
-    return Art().Get("showcase/panel/" + SizeKey(width, height), [=] { return UiArt::Panel(width, height); });
-}
-
-enum class TimeBarPart { frame, fill, stripes };
-
-ArtCache::Picture TimeBarArt(TimeBarPart part, int width, int height) {
-    static constexpr const char* kNames[] = {"frame", "fill", "stripes"};
-    return Art().Get(
-        "showcase/timeBar/" + std::string(kNames[static_cast<int>(part)]) + "/" + SizeKey(width, height),
-        [=] {
-            switch (part) {
-                case TimeBarPart::frame:
-                    return UiArt::TimeBarFrame(width, height);
-                case TimeBarPart::fill:
-                    return UiArt::TimeBarFill(width, height);
-                case TimeBarPart::stripes:
-                    break;
-            }
-            return UiArt::TimeBarStripes(width, height);
-        });
-}
-
-/// A rounded, flat well with a thin edge: the ground the demos and the scroll view sit on.
-ArtCache::Picture WellArt(int width, int height, float radius, Color fill, Color edge,
-                          const std::string& name) {
-    return Art().Get("showcase/well/" + name + "/" + SizeKey(width, height), [=] {
-        Painter p(width, height);
-        const Sdf outer = Sdf::RoundRect({1, 1, width - 2.0f, height - 2.0f}, radius);
-        p.Fill(outer, edge);
-        p.Fill(outer.Grown(-2.0f), fill);
-        return p.ToBitmap("Well_" + name);
-    });
-}
-
-/// A plain pill: the scroll bar's track and handle.
-ArtCache::Picture PillArt(int width, int height, Color color, const std::string& name) {
-    return Art().Get("showcase/pill/" + name + "/" + SizeKey(width, height), [=] {
-        Painter p(width, height);
-        p.Fill(Sdf::RoundRect({0.5f, 0.5f, width - 1.0f, height - 1.0f}, (height - 1.0f) * 0.5f), color);
-        return p.ToBitmap("Pill_" + name);
-    });
-}
-
-/// One colour, for the ground under the nearest hills.
-ArtCache::Picture SolidArt(Color color, const std::string& name) {
-    return Art().Get("showcase/solid/" + name, [=] {
-        Bitmap b = Bitmap::Make(4, 4, "Solid_" + name);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) b.SetPixel(x, y, color);
-        return b;
-    });
-}
-
-std::shared_ptr<const Sprite> SpriteOf(ArtCache::Picture picture, Vector2 pivot = {0.5f, 0.5f},
-                                       float pixelsPerUnit = 100.0f) {
-    return Sprite::Create(std::move(picture), {}, pivot, pixelsPerUnit);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Interface building blocks.
-
-/// Where an element sits in its parent: anchors, pivot, the pivot's offset from the anchors, a size.
-struct Place {
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 position;
-    Vector2 size{100.0f, 100.0f};
-};
-
-Place Centred(Vector2 position, Vector2 size) {
-    return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
-}
-/// Top-left corner `x` right of and `y` down from the parent's top-left corner, as a layout reads.
-Place FromTopLeft(float x, float y, Vector2 size) { return {{0, 1}, {0, 1}, {0, 1}, {x, -y}, size}; }
-Place AlongTop(float y, Vector2 size) { return {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -y}, size}; }
-Place AlongBottom(float y, Vector2 size) { return {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y}, size}; }
-Place Filling(float inset = 0.0f) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset, -2 * inset}}; }
-
-GameObject& Element(GameObject& parent, std::string name, const Place& place) {
-    GameObject& object = parent.CreateChild(std::move(name));
-    RectTransform& rt = RectTransform::Of(object);
-    rt.SetAnchors(place.anchorMin, place.anchorMax);
-    rt.SetPivot(place.pivot);
-    rt.SetSizeDelta(place.size);
-    rt.SetAnchoredPosition(place.position);
-    return object;
-}
-
-Image& Picture(GameObject& parent, std::string name, const Place& place, ArtCache::Picture picture,
-               bool keepAspect = true) {
-    Image& image = Element(parent, std::move(name), place).AddComponent<Image>();
-    image.sprite = SpriteOf(std::move(picture));
-    image.preserveAspect = keepAspect;
-    image.raycastTarget = false;
-    return image;
-}
-
-struct TextLook {
-    int size = 28;
-    FontStyle style = FontStyle::Normal;
-    Color color = kInk;
-    TextAnchor alignment = TextAnchor::MiddleLeft;
-};
-
-Text& Label(GameObject& parent, std::string name, const Place& place, std::string text,
-            const TextLook& look) {
-    Text& label = Element(parent, std::move(name), place).AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = look.size;
-    label.fontStyle = look.style;
-    label.color = look.color;
-    label.alignment = look.alignment;
-    label.raycastTarget = false;
-    return label;
-}
-
 /// A card: a cream panel with its heading in the top-left corner.
 GameObject& Card(GameObject& parent, std::string name, float x, float y, int width, int height,
                  const std::string& heading) {
@@ -405,19 +274,6 @@ GameObject& Tile(GameObject& parent, const std::string& caption, float x, float 
 
 // ---------------------------------------------------------------------------------------------------
 // The world.
-
-SpriteRenderer& WorldSprite(GameObject& parent, std::string name, ArtCache::Picture picture, Vector2 pivot,
-                            float pixelsPerUnit, Vector3 position, int sortingOrder) {
-    GameObject& object = parent.CreateChild(std::move(name));
-    object.transform().localPosition = position;
-    auto& sr = object.AddComponent<SpriteRenderer>();
-    sr.sprite = SpriteOf(std::move(picture), pivot, pixelsPerUnit);
-    sr.sortingOrder = sortingOrder;
-    return sr;
-}
-
-/// Pixels per unit that show `pixels` of a picture as `units` of the world.
-float PixelsPerUnitFor(int pixels, float units) { return static_cast<float>(pixels) / units; }
 
 /// Where a sky picture is brightest (its sun or moon), as a pivot: fractions of its size from the
 /// bottom-left corner. Brightness is summed over a box so that single stars do not count.
@@ -615,16 +471,7 @@ void BuildRosterCard(GameObject& cards, const RosterData& roster) {
 
 Button& MakeButton(GameObject& parent, const std::string& name, float x, ButtonColor color, Icon icon,
                    const std::string& caption) {
-    constexpr int kWidth = 292, kHeight = 100;
-    Image& face = Picture(parent, name, FromTopLeft(x, 0, {float(kWidth), float(kHeight)}),
-                          ButtonArt(color, kWidth, kHeight), false);
-    face.raycastTarget = true;
-    auto& button = face.gameObject().AddComponent<Button>();
-    // The art keeps a lip under the face: glyph and caption sit on the face itself.
-    Picture(face.gameObject(), "Icon", FromTopLeft(28, 14, {56, 56}), Art().IconGlyph(icon));
-    Label(face.gameObject(), "Label", FromTopLeft(92, 8, {kWidth - 112.0f, 68}), caption,
-          {38, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
-    return button;
+    return CaptionButton(parent, name, FromTopLeft(x, 0, {292, 100}), {color, icon, caption});
 }
 
 void PlayClickSound() {
@@ -1021,12 +868,7 @@ void BuildShowcaseScene(Scene& scene) {
     director.breathSeconds = 0.25f;
     if (theme) BuildWorld(scene, *theme, data.Hero(), director);
 
-    GameObject& canvas = scene.Create("Canvas");
-    RectTransform::Of(canvas);
-    canvas.AddComponent<Canvas>();
-    auto& scaler = canvas.AddComponent<CanvasScaler>();
-    scaler.referenceResolution = {1080.0f, 1920.0f};
-    canvas.AddComponent<CanvasMatchAspect>().canvasScaler = &scaler;
+    GameObject& canvas = RootCanvas(scene, "Canvas");
 
     AnimatedEntry& titleEntry = BuildHeader(canvas);
     GameObject& cards = Element(canvas, "Cards",

@@ -27,6 +27,7 @@ TEST(CommandLine, NoArgumentsGiveThePortraitWindowDefaults) {
     EXPECT_FALSE(options.headless);
     EXPECT_FALSE(options.frames.has_value());
     EXPECT_FALSE(options.autoplay || options.decryptSave || options.help || options.version);
+    EXPECT_EQ(options.autoplayErrors, 0.0);
     EXPECT_TRUE(options.screenshot.empty());
 }
 
@@ -70,6 +71,28 @@ TEST(CommandLine, AcceptsBoundaryValues) {
     }
 }
 
+TEST(CommandLine, AutoplayErrorsTakesAShareAndTurnsTheBotOn) {
+    struct Case {
+        std::vector<std::string> args;
+        double errors;
+    };
+    const Case cases[] = {
+        {{"--autoplay-errors", "0"}, 0.0},
+        {{"--autoplay-errors", "1"}, 1.0},
+        {{"--autoplay-errors", "1.000"}, 1.0},
+        {{"--autoplay-errors", "0.25"}, 0.25},
+        {{"--autoplay-errors", ".5"}, 0.5},
+        // Given twice, the last one holds, as for every other option.
+        {{"--autoplay", "--autoplay-errors", "0.9", "--autoplay-errors", "0.1"}, 0.1},
+    };
+    for (const Case& c : cases) {
+        ParseResult result = ParseArgs(c.args);
+        ASSERT_TRUE(result) << c.args.back() << ": " << result.error;
+        EXPECT_TRUE(result.options->autoplay) << c.args.back();
+        EXPECT_DOUBLE_EQ(result.options->autoplayErrors, c.errors) << c.args.back();
+    }
+}
+
 TEST(CommandLine, RejectsBadInputNamingTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -104,6 +127,19 @@ TEST(CommandLine, RejectsBadInputNamingTheOption) {
         {{"--data-dir"}, "--data-dir"},
         {{"--screenshot"}, "--screenshot"},
         {{"--headless", "--frames", "5", "--bogus"}, "--bogus"},
+        {{"--autoplay-errors"}, "--autoplay-errors"},
+        {{"--autoplay-errors", "--headless"}, "--autoplay-errors"},
+        {{"--autoplay-errors", "-0.1"}, "--autoplay-errors"},
+        {{"--autoplay-errors", "1.01"}, "--autoplay-errors"},
+        {{"--autoplay-errors", "2"}, "--autoplay-errors"},
+        {{"--autoplay-errors", "+0.5"}, "--autoplay-errors"},
+        {{"--autoplay-errors", "0,5"}, "--autoplay-errors"},
+        {{"--autoplay-errors", "0.1.2"}, "--autoplay-errors"},
+        {{"--autoplay-errors", "1e-1"}, "--autoplay-errors"},
+        {{"--autoplay-errors", "nan"}, "--autoplay-errors"},
+        {{"--autoplay-errors", "inf"}, "--autoplay-errors"},
+        {{"--autoplay-errors", "."}, "--autoplay-errors"},
+        {{"--autoplay-errors", "10%"}, "--autoplay-errors"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -118,7 +154,8 @@ TEST(CommandLine, RejectsBadInputNamingTheOption) {
 TEST(CommandLine, UsageTextListsEveryOption) {
     const std::string usage = CommandLine::UsageText();
     for (const char* option : {"--size WxH", "--scene NAME", "--data-dir DIR", "--headless", "--frames N",
-                               "--autoplay", "--screenshot FILE", "--decrypt-save", "--help", "--version"}) {
+                               "--autoplay", "--autoplay-errors P", "--screenshot FILE", "--decrypt-save",
+                               "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

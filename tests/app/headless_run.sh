@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The executable as a person runs it: a headless run leaves a save file, the decryption tool reads it,
-# a damaged file is kept aside, bad options are refused.
+# a damaged file is kept aside, the bot plays matches into the record, bad options are refused.
 set -euo pipefail
 exe=$1
 dir=$(mktemp -d)
@@ -23,9 +23,21 @@ printf '\x00\x01' | dd of="$dir/Tarnwhistle.dat" bs=1 seek=100 conv=notrunc stat
 ls "$dir"/Tarnwhistle.dat.bad-* >/dev/null 2>&1 || fail "the damaged file was not kept aside"
 "$exe" --decrypt-save --data-dir "$dir" 2>/dev/null | grep -q '"Coins":600,' || fail "no fresh record after damage"
 
+# The bot plays matches for 50 s of game time (errors keep them short): each ends in the record. A small
+# screen keeps the software drawing quick.
+bot="$dir/autoplay"
+mkdir "$bot"
+"$exe" --headless --size 270x480 --frames 3000 --autoplay-errors 0.2 --data-dir "$bot" 2>/dev/null ||
+    fail "autoplay run exited $?"
+text=$("$exe" --decrypt-save --data-dir "$bot" 2>/dev/null) || fail "--decrypt-save after autoplay exited $?"
+best=$(grep -o '"HighScore":[0-9]*' <<<"$text" | head -n 1 | cut -d: -f2)
+[[ -n $best && $best -gt 0 ]] || fail "autoplay left a high score of '${best}', not above 0"
+
 set +e
 "$exe" --frames nope >/dev/null 2>&1; code=$?
-set -e
 [[ $code -eq 2 ]] || fail "a malformed option exited $code, not 2"
+"$exe" --headless --frames 1 --autoplay-errors 1.5 >/dev/null 2>&1; code=$?
+[[ $code -eq 2 ]] || fail "an error rate above 1 exited $code, not 2"
+set -e
 "$exe" --version | grep -q '^Tarnwhistle [0-9]' || fail "--version does not print the version"
 echo "headless run: 1 passed, 0 failed"

@@ -25,52 +25,27 @@
 #include "engine/Text.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneList.h"
-#include "support/TestWorld.h"
+#include "SceneWorld.h"
 
 namespace tw::test {
 namespace {
 
-struct PhoneShape {
-    int width;
-    int height;
-};
-
-std::string Describe(const PhoneShape& shape) {
-    return std::to_string(shape.width) + "x" + std::to_string(shape.height);
-}
-void PrintTo(const PhoneShape& shape, std::ostream* out) { *out << Describe(shape); }
 
 /// Frames after loading before anything is measured: the title has dropped in by then.
 constexpr int kSettleFrames = 75;
 
 /// The scene as a launch opens it (persistent objects first), drawn offscreen at one phone shape.
-class ShowcaseWorld : public TestWorld {
+class ShowcaseWorld : public SceneWorld {
 protected:
     /// Without `draw` nothing is rendered (only the screen's size is set), for tests that read objects.
     void Open(PhoneShape shape, bool draw = true) {
-        EventSystem::Reset();
-        if (draw) {
-            renderer = Renderer::CreateOffscreen(shape.width, shape.height);
-            ASSERT_NE(renderer, nullptr);
-            renderer->Install(engine());
-        } else {
-            Screen::SetSize(shape.width, shape.height);
-        }
-        RegisterScenes();
-        BuildPersistentObjects(SceneManager::PersistentScene());
-        LoadScene("Showcase");
+        OpenScene("Showcase", shape, draw);
         if (draw) {
             StepUndrawn(kSettleFrames - 1, [] { return false; });
             Step();
         } else {
             Step(kSettleFrames);
         }
-    }
-    void TearDown() override {
-        TestWorld::TearDown();
-        renderer.reset();
-        EventSystem::Reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     }
 
     Bitmap Shot() { return renderer->Screenshot(); }
@@ -81,8 +56,6 @@ protected:
         renderer->Install(engine());
     }
     RectF ScreenRectOf(const std::string& name) { return RectTransform::Of(Get(name)).screenRect(); }
-
-    std::unique_ptr<Renderer> renderer;
 };
 
 class ShowcaseScreens : public ShowcaseWorld, public ::testing::WithParamInterface<PhoneShape> {

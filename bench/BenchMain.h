@@ -1,0 +1,33 @@
+#pragma once
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+namespace tw::bench {
+
+/// The main of every benchmark program: a temporary data folder (so the game's saves stay out of the
+/// player's profile), a quiet log, then the benchmarks. `prepare` runs before them and `finish` after.
+inline int RunBenchmarks(int argc, char** argv, const std::string& name,
+                         const std::function<void()>& prepare = {}, const std::function<void()>& finish = {}) {
+    std::string pattern = "/tmp/tw_" + name + "_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return 1;
+    ::setenv("TARNWHISTLE_DATA_DIR", pattern.c_str(), 1);
+    Platform::SetDataFolder(pattern);
+    Log::SetQuiet(true);
+    if (prepare) prepare();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (finish) finish();
+    std::filesystem::remove_all(pattern);
+    return 0;
+}
+
+}  // namespace tw::bench

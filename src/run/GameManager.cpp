@@ -1,0 +1,312 @@
+#include "run/GameManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneRegistry.h"
+#include "engine/Singleton.h"
+#include "engine/Time.h"
+#include "frontend/AudioManager.h"
+#include "progression/ReskinAnimator.h"
+#include "run/HUDManager.h"
+#include "run/LevelSkinDraw.h"
+#include "run/PlayerController.h"
+#include "run/RematchPanel.h"
+#include "save/ProgressManager.h"
+
+namespace tw {
+
+namespace {
+
+constexpr float kDelayStartFromPause = 0.8f;
+constexpr float kPauseButtonTrueDelay = 0.5f;
+constexpr float kHideHUDDelay = 0.5f;
+constexpr float kGameOverMenuDelay = 1.15f;
+
+HUDManager* HUD() { return HUDManager::instance.get(); }
+
+/// The ReskinAnimator on the player's first child, or nullptr.
+ReskinAnimator* PlayerReskin(const Ref<PlayerController>& player) {
+    if (!player || player->gameObject().childCount() == 0) return nullptr;
+    return player->gameObject().GetChild(0).GetComponent<ReskinAnimator>();
+}
+
+}  // namespace
+
+GameManager::GameManager() {
+    Invokable("pauseBackButton", [this] { pauseBackButton(true); });
+    Invokable("DelayStartFromPause", [this] { DelayStartFromPause(); });
+    Invokable("pauseButtonTrue", [this] { pauseButtonTrue(); });
+}
+
+void GameManager::Awake() {
+    if (!ClaimInstance(instance, *this, false)) return;
+    localTime = time;
+    setRandomLevelSkin();
+}
+
+void GameManager::Start() {
+    progressManager = &ProgressManager::Instance();
+    LoadData();
+    if (HUDManager* hud = HUD()) hud->Refresh();
+}
+
+ProgressManager& GameManager::Progress() { return ProgressManager::Instance(); }
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance.reset();
+}
+
+void GameManager::setRandomLevelSkin() {
+    if (LevelSkins.empty()) {
+        Log::Warning("GameManager: no level skins to choose from; the match keeps the default theme");
+        return;
+    }
+    _levelSkin = DrawLevelSkin(LevelSkins);
+}
+
+void GameManager::LoadData() {
+    const GameProgress& record = Progress().progress;
+    highScore = record.HighScore;
+    coins = record.Coins;
+}
+
+void GameManager::Update() {
+    if (GameStarted && playerController && playerController->ControlActive && !Paused && !posibleContinue) {
+        if (time < maxTime) {
+            const float dt = Time::deltaTime();
+            BarSize = (maxTime - (time + dt)) / maxTime;
+            time += dt;
+            FullTime += dt;
+        } else {
+            TimeOut();
+        }
+    }
+    if (GameStarted) HandleBackKey();
+}
+
+void GameManager::TimeOut() {
+    if (ReskinAnimator* reskin = PlayerReskin(playerController)) reskin->death = true;
+    if (playerController) {
+        playerController->SaltoPequeño();
+        playerController->CheckAchievements();
+    }
+    checkContinueMatch();
+    EndGame();
+}
+
+void GameManager::HandleBackKey() {
+    if (!Input::GetKeyDown(KeyCode::Escape) || !canBackPauseButton) return;
+    if (Paused) {
+        ContinueGame();
+        CanvasTrigger("Pause_close");
+    } else {
+        PauseGame();
+        CanvasTrigger("Game_close");
+        CanvasTrigger("Pause_open");
+    }
+    canBackPauseButton = false;
+    Invoke("pauseBackButton", backPauseDelay);
+}
+
+void GameManager::CanvasTrigger(const char* trigger) {
+    GameObject* canvas = GameObject::Find("Canvas");
+    if (!canvas) return;
+    if (Animator* animator = canvas->GetComponent<Animator>()) animator->SetTrigger(trigger);
+}
+
+void GameManager::AddScore() {
+    ++score;
+    if (score % 100 == 0) {
+        if (HUDManager* hud = HUD()) hud->Milestone(milestoneCoinsReward);
+        coins += milestoneCoinsReward;
+        coinsCollected += milestoneCoinsReward;
+        if (score >= minStepsToUpgrade && milestoneCoinsReward < maxMilestoneCoinsReward)
+            milestoneCoinsReward += milestoneCoinsRewardIncrement;
+    }
+    if (!scoreSurpassed && highScore > 0 && score > highScore) {
+        scoreSurpassed = true;
+        if (HUDManager* hud = HUD()) {
+            hud->newHiScore();
+            hud->setHiScoreColor();
+        }
+        if (AudioManager::instance) AudioManager::instance->triggerNewStickerSound();
+    }
+    if (HUDManager* hud = HUD()) hud->Refresh();
+}
+
+void GameManager::AddCoin() {
+    ++coins;
+    ++coinsCollected;
+    if (HUDManager* hud = HUD()) hud->Refresh();
+}
+
+void GameManager::AddTime(float value) { time = value >= time ? 0.0f : time - value; }
+
+void GameManager::StartGame() {
+    GameStarted = true;
+    canBackPauseButton = true;
+}
+
+bool GameManager::checkContinueMatch() {
+    if (matchContinued) return false;
+    GameProgress& record = Progress().progress;
+    const std::vector<int32_t> previous = record.lastMatchesScore ? *record.lastMatchesScore
+                                                                  : std::vector<int32_t>{};
+    const auto window = static_cast<std::size_t>(std::max(mediaValues, 0));
+    // A full window drops its oldest entry; the new score goes at the end.
+    auto first = previous.begin();
+    auto last = previous.end();
+    if (previous.size() >= window && window > 0) {
+        first = previous.begin() + 1;
+        last = previous.begin() + static_cast<std::ptrdiff_t>(window);
+    }
+    auto scores = std::make_shared<std::vector<int32_t>>(first, last);
+    scores->push_back(score);
+    record.lastMatchesScore = std::move(scores);
+    Progress().SaveProgress(false);
+    return false;
+}
+
+void GameManager::EndGame() {
+    // Every end (the time-out too) retires the back key; a pending unblock must not revive it.
+    canBackPauseButton = false;
+    CancelInvoke("pauseBackButton");
+    // One end per death: a second call while the routine runs would write the results twice.
+    if (IsRoutineRunning("StopGame")) return;
+    StartRoutine("StopGame", StopGame());
+}
+
+Routine GameManager::StopGame() {
+    if (playerController) playerController->ControlActive = false;
+    co_await NextFrame{};
+
+    const bool newRecord = score > highScore;
+    if (HUDManager* hud = HUD()) hud->setMatchScore(newRecord, score);
+    if (newRecord) highScore = score;
+    GameProgress& record = Progress().progress;
+    record.Coins = coins;
+    record.HighScore = highScore;
+    // Only the coins not yet counted: a continued match ends a second time with the same collection.
+    record.Stats_AllTimeCoins += coinsCollected - m_allTimeCoinsCounted;
+    m_allTimeCoinsCounted = coinsCollected;
+    Progress().SaveProgress(false);
+    co_await NextFrame{};
+
+    if (HUDManager* hud = HUD()) hud->Refresh();
+    const std::string& played = Progress().progress.SelectedCharacter;
+    Log::Info("Character played: " + (played.empty() ? std::string("(none selected)") : played));
+    FullTime = 0.0f;
+    co_await NextFrame{};
+
+    // The game-over steps keep their one-frame spacing.
+    co_await NextFrame{};
+
+    if (HUDManager* hud = HUD()) {
+        hud->HideHUD(kHideHUDDelay);
+        hud->ShowGameOverMenu(kGameOverMenuDelay);
+    }
+    co_await NextFrame{};
+
+    SaveData();
+}
+
+void GameManager::PauseGame() {
+    Paused = true;
+    if (ReskinAnimator* reskin = PlayerReskin(playerController)) reskin->clamp();
+    if (HUDManager* hud = HUD()) hud->TogglePauseMenuButton(true);
+}
+
+void GameManager::ContinueGame() {
+    Invoke("DelayStartFromPause", kDelayStartFromPause);
+    if (HUDManager* hud = HUD()) hud->TogglePauseMenuButton(false);
+}
+
+void GameManager::DelayStartFromPause() {
+    Paused = false;
+    if (ReskinAnimator* reskin = PlayerReskin(playerController)) reskin->clamp();
+}
+
+void GameManager::continueMatch() {
+    matchContinued = true;
+    BarSize = 0.001f;
+    time = 0.0f;
+    if (HUDManager* hud = HUD()) hud->HideGameOverAd();
+    if (playerController) playerController->continueMatch();
+    StartRoutine("fillBar", fillBar());
+}
+
+Routine GameManager::fillBar() {
+    float v = 0.05f;
+    const float a = 0.01f;
+    while (BarSize < 1.0f) {
+        v = std::min(v + a, 1.0f - BarSize);
+        BarSize += v;
+        // Done once full: the running bar lowers BarSize again before the next check, and a fill that
+        // went on would pin it to full at the end of every frame for the rest of the match.
+        if (BarSize >= 1.0f) break;
+        co_await EndOfFrame{};
+    }
+}
+
+void GameManager::rematch() {
+    HUDManager* hud = HUD();
+    if (hud) hud->HideGameOverAd();
+    if (hud && hud->getRematchPanel()) {
+        if (auto* panel = hud->getRematchPanel()->GetComponent<RematchPanel>()) panel->active = false;
+    }
+    Invoke("pauseButtonTrue", kPauseButtonTrueDelay);
+}
+
+void GameManager::denyRematch() {
+    if (HUDManager* hud = HUD()) hud->HideGameOverAd();
+    EndGame();
+}
+
+void GameManager::showGameOverMenu() {
+    if (HUDManager* hud = HUD()) {
+        hud->HideHUD(kHideHUDDelay);
+        hud->ShowGameOverMenu(kGameOverMenuDelay);
+    }
+}
+
+void GameManager::ResetGame() { SceneManager::LoadScene("Game"); }
+
+void GameManager::LoadMainMenu() {
+    if (AudioManager::instance) AudioManager::instance->ChangeToMenu();
+    LoadSceneIfThere("MainMenu");
+}
+
+void GameManager::LoadAlbumScene() {
+    if (AudioManager::instance) AudioManager::instance->ChangeToMenu();
+    LoadSceneIfThere("Album");
+}
+
+void GameManager::LoadSceneIfThere(const char* scene) {
+    if (SceneRegistry::Has(scene))
+        SceneManager::LoadScene(scene);
+    else
+        Log::Info(std::string("Scene '") + scene + "' is not there; staying in the match");
+}
+
+void GameManager::buttonSound() {
+    if (AudioManager::instance) AudioManager::instance->triggerButtonsSound();
+}
+
+void GameManager::collectButtonSound() {
+    if (AudioManager::instance) AudioManager::instance->triggerCollectButtonsSound();
+}
+
+void GameManager::SaveData() {
+    Progress().SaveProgress(true);
+    if (HUDManager* hud = HUD()) hud->Refresh();
+}
+
+}  // namespace tw

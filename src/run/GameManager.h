@@ -1,0 +1,123 @@
+#pragma once
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "run/LevelSkin.h"
+
+namespace tw {
+
+class PlayerController;
+class ProgressManager;
+
+/// The match scene's manager: chooses the theme, keeps the score, coins and counts of the match, runs
+/// the 15-second time bar, pays milestone coins every 100 points, announces a beaten record, pauses on
+/// the back key, and at the end writes the results into the progress record and brings up the
+/// game-over menu. Also holds the continue sequence and the operations the menus call.
+class GameManager : public Component {
+public:
+    static inline Ref<GameManager> instance;
+
+    /// The themes to choose from (scene data).
+    std::vector<LevelSkin> LevelSkins;
+    /// The theme of this match.
+    LevelSkin _levelSkin;
+    Ref<PlayerController> playerController;
+    ProgressManager* progressManager = nullptr;
+    int score = 0;
+    int highScore = 0;
+    /// The stored balance plus the coins won in this match.
+    int coins = 0;
+    /// Coins won in this match (pickups and milestones).
+    int coinsCollected = 0;
+    int jumps = 0;
+    int crouchs = 0;
+    /// The new-record banner has been shown in this match.
+    bool scoreSurpassed = false;
+    /// Share of the time bar left: 1 full, 0 empty.
+    float BarSize = 1.0f;
+    /// Seconds used of the current bar.
+    float time = 0.0f;
+    /// Seconds the bar has run in this match.
+    float FullTime = 0.0f;
+    float maxTime = 15.0f;
+    bool GameStarted = false;
+    bool Paused = false;
+    /// While set the bar does not run; nothing in the match sets it.
+    bool posibleContinue = false;
+    float localTime = 0.0f;
+    bool canBackPauseButton = false;
+    float backPauseDelay = 1.0f;
+    bool matchContinued = false;
+    int milestoneCoinsReward = 5;
+    int milestoneCoinsRewardIncrement = 1;
+    int maxMilestoneCoinsReward = 10;
+    int minStepsToUpgrade = 500;
+    /// Length of the last-matches list.
+    int mediaValues = 10;
+
+    GameManager();
+    /// Becomes `instance` (a second copy destroys its object) and draws the theme.
+    void Awake() override;
+    /// Reads the stored high score and coins; runs before the track is laid (scene order).
+    void Start() override;
+    /// The time bar and the back key.
+    void Update() override;
+    void OnDestroy() override;
+
+    void setRandomLevelSkin();
+    void LoadData();
+    void AddScore();
+    void AddJump() { ++jumps; }
+    void AddCrouch() { ++crouchs; }
+    void AddCoin();
+    void AddTime(float value);
+    void StartGame();
+    /// Records the score in the last-matches list; never offers a continue.
+    bool checkContinueMatch();
+    void EndGame();
+    void PauseGame();
+    void ContinueGame();
+    void DelayStartFromPause();
+    void continueMatch();
+    void continueMatch2() { posibleContinue = false; }
+    void rematch();
+    void denyRematch();
+    void showGameOverMenu();
+    void ResetGame();
+    void LoadMainMenu();
+    void LoadAlbumScene();
+    void buttonSound();
+    void collectButtonSound();
+    void SaveData();
+    void pauseBackButton(bool v) { canBackPauseButton = v; }
+    void pauseButtonTrue() { canBackPauseButton = true; }
+    void ResetTime() { time = localTime; }
+
+    int getScore() const { return score; }
+    int getHighScore() const { return highScore; }
+    int getMoney() const { return coins; }
+    float getBarSize() const { return BarSize; }
+    int GetCoins() const { return coins; }
+    void SetCoins(int c) { coins = c; }
+    const LevelSkin& getSkin() const { return _levelSkin; }
+
+private:
+    void TimeOut();
+    void HandleBackKey();
+    /// Fires a trigger on the state machine of the scene object named "Canvas".
+    static void CanvasTrigger(const char* trigger);
+    /// Loads `scene` directly when it exists; logs otherwise (the menus' scene changes go through the
+    /// scene loader once there is one).
+    static void LoadSceneIfThere(const char* scene);
+    Routine StopGame();
+    Routine fillBar();
+    /// The record's owner, looked up on each use so that a replaced instance is never read stale.
+    static ProgressManager& Progress();
+
+    /// Coins of this match already added to the all-time total (a continued match ends twice).
+    int m_allTimeCoinsCounted = 0;
+};
+
+}  // namespace tw

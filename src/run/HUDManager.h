@@ -1,0 +1,103 @@
+#pragma once
+#include <string>
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace tw {
+
+class Button;
+class GameObject;
+class Image;
+class Text;
+
+/// The match's interface layer: score, stored high score and coins, the time bar, the milestone and
+/// new-record banners, the pause menu's buttons, the game-over menu laid out for the screen's aspect
+/// ratio and the (never offered) continue panel. The match manager drives it; it keeps no rules.
+class HUDManager : public Component {
+public:
+    /// Set when its scene starts (the last one to start wins).
+    static inline Ref<HUDManager> instance;
+
+    Ref<Text> ScoreText;
+    Ref<Text> MoneyText;
+    Ref<Text> HighScoreText;
+    Ref<Text> MatchScore;
+    Ref<Text> GameOverText;
+    Ref<Image> TimeBar;
+    Ref<GameObject> fadeBackground;
+    Ref<GameObject> milestone;
+    Ref<GameObject> newRecordMilestone;
+    Ref<GameObject> hiscore;
+    Ref<GameObject> fadeBackgroundAd;
+    Ref<GameObject> rematchPanel;
+    Ref<Button> pause;
+    Ref<Button> home;
+    Ref<Button> album;
+    Ref<Button> continueButton;
+    Ref<Button> retry;
+    Ref<Button> y;
+    Ref<Button> n;
+    /// The interface root; its state machine receives "Game_open", "Game_close", "Game_over_…".
+    Ref<GameObject> canvas;
+    /// Whether showHUD re-enables the pause button.
+    bool interactuableParam = false;
+    /// The banners' designed colour, remembered at the first showing; (0, 0, 0, 1) until then.
+    Color initialMilestoneColor{0.0f, 0.0f, 0.0f, 1.0f};
+    /// The match set a new high score.
+    bool newHiscore = false;
+    /// The coin count-up is running.
+    bool increasing = false;
+    /// The new-record banner's text; its first line break becomes a space on the banner.
+    std::string newHiScoreText = "New\nrecord!";
+
+    HUDManager();
+    void Start() override;
+    /// The time bar's fill follows the match manager's BarSize.
+    void Update() override;
+    void OnDestroy() override;
+
+    void Refresh();
+    void Milestone(int reward);
+    void newHiScore();
+    void setHiScoreColor() {}
+    void setMatchScore(bool hiscore, int score);
+    void HideHUD(float delay);
+    void ShowHUD(float delay, bool pause);
+    void ShowGameOverMenu(float delay);
+    void TogglePauseMenuButton(bool v);
+    void OnGameOverButtons();
+    void offAllButtons();
+    void ShowGameOverAd(float delayPanel, float delayBackground);
+    void HideGameOverAd();
+    void UpdateMoney();
+    void UpdateHiScore();
+    void ActiveHiScore();
+    Ref<GameObject> getRematchPanel() const { return rematchPanel; }
+
+    /// The trigger and font size of the game-over menu for a screen of height / width `r`.
+    struct GameOverLayout {
+        const char* trigger;
+        int fontSize;
+        /// The score label is resized (else the title).
+        bool resizesMatchScore;
+    };
+    static GameOverLayout LayoutFor(float r);
+
+private:
+    void hideHUD();
+    void showHUD();
+    void showGameOverMenu();
+    void showGameOverAdPanel();
+    void showGameOverAdBackground();
+    /// Places, colours, labels and animates a banner.
+    void ShowBanner(GameObject& banner, const std::string& text);
+    void CanvasTrigger(const char* trigger);
+    Routine increaseMoney();
+    /// The text up to the first line break, a space, and the rest; a text without one as it is.
+    static std::string OneLine(const std::string& text);
+};
+
+}  // namespace tw

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/Ref.h"
+#include "run/InputHeritance.h"
+
+namespace tw {
+
+class PlayerController;
+
+/// The match's touch reader: after a short start delay, the first touch on the screen becomes a walk
+/// (tap), a jump (quick swipe up) or a crouch (quick swipe down) for the player on "Player". A mainly
+/// horizontal swipe is no move.
+class InputManager : public InputHeritance {
+public:
+    /// Seconds after the scene start before touches are accepted.
+    float animTime = 1.0f;
+    Ref<PlayerController> player;
+    bool inputEnabled = false;
+
+    InputManager();
+    void Start() override;
+    void Update() override;
+
+    void enableSwipe() { inputEnabled = true; }
+
+    void Tap() override;
+    void SwipeUp() override;
+    void SwipeDown() override;
+};
+
+}  // namespace tw

@@ -1,0 +1,284 @@
+#include "scenes/GameScene.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "content/Assets.h"
+#include "content/GameData.h"
+#include "content/ThemeArt.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
+#include "progression/ReskinAnimator.h"
+#include "progression/RosterLoader.h"
+#include "run/BackgroundManager.h"
+#include "run/CameraPlayer.h"
+#include "run/GameManager.h"
+#include "run/InputManager.h"
+#include "run/LevelSkins.h"
+#include "run/ParallaxEffect.h"
+#include "run/PlayerController.h"
+#include "run/StepManager.h"
+#include "run/StepObjectsManager.h"
+#include "scenes/GameSceneBuilders.h"
+
+namespace tw {
+namespace {
+
+using namespace game_scene;
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// ---------------------------------------------------------------------------------------------------
+// Tuning of the player and the touch input.
+
+/// Seconds of a walk or crouch arc (a jump takes 1.35 times as long). A correct press that comes
+/// while an arc runs is lost, so the arc is over before a quick finger can make the next gesture.
+constexpr float kTravelTime = 0.16f;
+/// The hop and squash of the figure at each move plays at this rate.
+constexpr float kJumpAnimSpeed = 1.5f;
+/// Longest swipe, in seconds: a flick takes a tenth to a quarter of a second; a slow drag is a tap.
+constexpr float kSwipeMaxTime = 0.35f;
+/// Touches are ignored while the top bar slides in.
+constexpr float kInputDelay = 1.0f;
+
+// ---------------------------------------------------------------------------------------------------
+// The background layers: the sky stays with the camera, the three ranges scroll slower than the
+// track, the nearest fastest, all held to the bottom of the view.
+
+struct LayerLook {
+    BackgroundLayer layer;
+    const char* name;
+    float parallaxSpeed;
+    /// Where the layer's bottom edge sits, in units from the bottom of the view.
+    float bottomAboveView;
+    int sortingOrder;
+};
+constexpr LayerLook kLayers[] = {
+    {BackgroundLayer::Background3, "Background3", 0.9f, 2.5f, kOrderFarLayer},
+    {BackgroundLayer::Background2, "Background2", 0.75f, 0.8f, kOrderMiddleLayer},
+    {BackgroundLayer::Background1, "Background1", 0.55f, -1.8f, kOrderNearLayer},
+};
+/// Tiles per layer: an odd count, so that the tile right of the middle gives the tile width.
+constexpr int kTilesPerLayer = 5;
+
+/// Keeps its object on the camera's axis (the sky behind everything).
+class StaysWithCamera : public Component {
+public:
+    void LateUpdate() override {
+        const Camera* camera = Camera::main();
+        if (!camera) return;
+        const Vector3 eye = camera->transform().position();
+        transform().SetPosition({eye.x, eye.y, transform().position().z});
+    }
+};
+
+Vector3 CameraStart() {
+    // Already aimed at the step after the start step, so the match opens without a pan.
+    return {kDistance + kCameraHorizontalOffset, kHeight + kCameraVerticalOffset, -10.0f};
+}
+
+void BuildCamera(Scene& scene) {
+    GameObject& eye = scene.Create("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.transform().localPosition = CameraStart();
+    auto& camera = eye.AddComponent<Camera>();
+    camera.orthographicSize = kViewHalfHeight;
+    camera.backgroundColor = Color::Hex(0x2B2150);
+    auto& follow = eye.AddComponent<CameraPlayer>();
+    follow.speed = kCameraSpeed;
+    follow.horizontalOffset = kCameraHorizontalOffset;
+    follow.verticalOffset = kCameraVerticalOffset;
+}
+
+float LayerUnitsWide(BackgroundLayer layer) {
+    return static_cast<float>(ThemeArt::LayerWidth(layer)) / kLayerPixelsPerUnit;
+}
+
+/// The "Background": the static layer and three parallax layers of tiles, each tile a group of one
+/// sprite display; the match manager's theme dresses them when the scene starts.
+void BuildBackground(Scene& scene) {
+    GameObject& background = scene.Create("Background");
+
+    GameObject& sky = background.CreateChild("StaticBackground");
+    sky.transform().localPosition = {CameraStart().x, CameraStart().y, 0.0f};
+    sky.AddComponent<StaysWithCamera>();
+    // Scaled up just enough to cover the view of the widest phone shape as well.
+    const float viewWidth = 2.0f * kViewHalfHeight * Screen::aspect();
+    const float skyScale =
+        std::max({1.0f, 1.02f * viewWidth / LayerUnitsWide(BackgroundLayer::StaticBackground),
+                  1.02f * 2.0f * kViewHalfHeight * kLayerPixelsPerUnit /
+                      ThemeArt::LayerHeight(BackgroundLayer::StaticBackground)});
+    sky.transform().localScale = {skyScale, skyScale, 1.0f};
+    sky.CreateChild("Sky").AddComponent<SpriteRenderer>().sortingOrder = kOrderSky;
+
+    for (const LayerLook& look : kLayers) {
+        GameObject& layer = background.CreateChild(look.name);
+        const float tileWidth = LayerUnitsWide(look.layer);
+        for (int i = 0; i < kTilesPerLayer; ++i) {
+            GameObject& tile = layer.CreateChild("Tile" + std::to_string(i + 1));
+            tile.transform().localPosition = {(i - kTilesPerLayer / 2) * tileWidth, 0.0f, 0.0f};
+            GameObject& display = tile.CreateChild("Display");
+            // The layer follows the camera's height; the display holds it to the view's bottom.
+            display.transform().localPosition = {0.0f, look.bottomAboveView - kViewHalfHeight, 0.0f};
+            display.AddComponent<SpriteRenderer>().sortingOrder = look.sortingOrder;
+        }
+        layer.AddComponent<ParallaxEffect>().parallaxSpeed = look.parallaxSpeed;
+    }
+    background.AddComponent<BackgroundManager>();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The player figure.
+
+/// The base frames "Player_0" .. "Player_6" the figure's animation shows (the roster registers their
+/// folder; a scene opened on its own registers it here).
+std::array<SpritePtr, 7> BaseFrames() {
+    if (!Resources::HasFolder(kPlayerFramesFolder)) {
+        if (auto roster = GameData::LoadCharacters(AssetPath("data/characters.json")))
+            RegisterCharacterFolders(*roster.value);
+        else
+            Log::Error("Game: no character frames (" + roster.error + ")");
+    }
+    std::array<SpritePtr, 7> frames;
+    for (std::size_t k = 0; k < frames.size(); ++k)
+        frames[k] =
+            Resources::Load(kPlayerFramesFolder, std::string(kPlayerFramesFolder) + "_" + std::to_string(k));
+    return frames;
+}
+
+/// The states of the Skin object for each "Estado": standing with a breath, striding into the air,
+/// crouched, dead, and moving crouched. The character's own frames replace these by frame key.
+std::shared_ptr<AnimatorController> SkinStates(const std::array<SpritePtr, 7>& frames) {
+    auto controller = std::make_shared<AnimatorController>();
+    auto show = [frames](Animator& animator, std::size_t frame) {
+        if (auto* display = animator.GetComponent<SpriteRenderer>()) display->sprite = frames[frame];
+    };
+    struct Pose {
+        int estado;
+        const char* name;
+        float seconds;
+        bool loop;
+        StateDriver driver;
+    };
+    const Pose poses[] = {
+        // Stands most of the time, breathes and blinks for the last part of the loop.
+        {PlayerController::kEstadoWalkLanded, "Idle", 1.8f, true,
+         [show](Animator& a, float t) { show(a, t < 0.85f ? 0 : 1); }},
+        // Pushes off, then flies: the stride shows for the first frames of the arc.
+        {PlayerController::kEstadoMoving, "Move", 0.2f, false,
+         [show](Animator& a, float t) { show(a, t < 0.3f ? 2 : 3); }},
+        {PlayerController::kEstadoCrouchLanded, "Crouch", 0.0f, false,
+         [show](Animator& a, float) { show(a, 4); }},
+        {PlayerController::kEstadoDead, "Dead", 0.0f, false, [show](Animator& a, float) { show(a, 6); }},
+        {PlayerController::kEstadoCrouchMoving, "CrouchMove", 0.0f, false,
+         [show](Animator& a, float) { show(a, 5); }},
+    };
+    for (const Pose& pose : poses) {
+        controller->AddState(pose.name, pose.seconds, pose.loop).Drive(pose.driver);
+        controller->AddAnyStateTransition(pose.name).WhenInt("Estado", AnimatorCondition::Kind::IntEquals,
+                                                             pose.estado);
+    }
+    return controller;
+}
+
+/// The player object's own states: at rest, and the hop with a stretch and squash at every move.
+std::shared_ptr<AnimatorController> HopStates() {
+    auto controller = std::make_shared<AnimatorController>();
+    auto skinOf = [](Animator& a) -> Transform* {
+        return a.gameObject().childCount() > 0 ? &a.gameObject().GetChild(0).transform() : nullptr;
+    };
+    controller->AddState("Rest").OnEnter([skinOf](Animator& a) {
+        if (Transform* skin = skinOf(a)) {
+            skin->localPosition = Vector3::zero();
+            skin->localScale = Vector3::one();
+        }
+    });
+    controller->AddState("Hop", 0.3f).Drive([skinOf](Animator& a, float t) {
+        Transform* skin = skinOf(a);
+        if (!skin) return;
+        constexpr float kPi = std::numbers::pi_v<float>;
+        // Stretched on the way up, squashed on the way down, back to rest at the end.
+        const float stretch = 0.1f * std::sin(2.0f * kPi * t);
+        skin->localScale = {1.0f - 0.6f * stretch, 1.0f + stretch, 1.0f};
+        skin->localPosition = {0.0f, 0.08f * std::sin(kPi * t), 0.0f};
+    });
+    controller->AddTransition("Hop", "Rest").OnComplete();
+    controller->AddAnyStateTransition("Hop").OnTrigger("jump").AllowSelf();
+    return controller;
+}
+
+Ref<PlayerController> BuildPlayer(Scene& scene) {
+    GameObject& player = scene.Create("Player");
+    player.SetTag("Player");
+    player.transform().localPosition = {kStepCenterDistance, 0.0f, 0.0f};  // on the start step
+
+    // First child: the character's picture.
+    GameObject& skin = player.CreateChild("Skin");
+    const std::array<SpritePtr, 7> frames = BaseFrames();
+    auto& display = skin.AddComponent<SpriteRenderer>();
+    display.sprite = frames[0];
+    display.sortingOrder = kOrderPlayer;
+    skin.AddComponent<Animator>().controller = SkinStates(frames);
+    skin.AddComponent<ReskinAnimator>();
+
+    // Static and weightless until a death hands the body to physics.
+    auto& body = player.AddComponent<Rigidbody2D>();
+    body.bodyType = BodyType::Static;
+    body.gravityScale = 0.0f;
+    // Narrow and short enough to stand under an obstacle and to drop into a hole without catching
+    // the edge of the step beyond it.
+    auto& box = player.AddComponent<BoxCollider2D>();
+    box.size = {0.4f, 0.6f};
+    box.offset = {0.0f, 0.3f};
+    player.AddComponent<Animator>().controller = HopStates();
+
+    auto& controller = player.AddComponent<PlayerController>();
+    controller.travelTime = kTravelTime;
+    controller.jumpAnimSpeed = kJumpAnimSpeed;
+    controller.stepCenterDistance = kStepCenterDistance;
+    controller.Skin = &skin;
+    return &controller;
+}
+
+}  // namespace
+
+void BuildGameScene(Scene& scene) {
+    std::string error;
+    std::vector<LevelSkin> skins = LoadLevelSkins(&error);
+    if (skins.empty()) Log::Error("Game: no level themes (" + error + "); the match is not themed");
+
+    // The match manager first: its Start loads the stored record before the generator lays the
+    // opening, which places the flag and the sack by the record.
+    GameObject& manager = scene.Create("GameManager");
+    auto& match = manager.AddComponent<GameManager>();
+    match.LevelSkins = std::move(skins);
+
+    SetUpTrack(scene.Create("StepManager").AddComponent<StepManager>());
+    scene.Create("StepObjectsManager").AddComponent<StepObjectsManager>();
+    BuildCamera(scene);
+    BuildBackground(scene);
+    match.playerController = BuildPlayer(scene);
+
+    // Before the touch reader: a click on the pause button pauses the match before the same touch
+    // reaches the player as a tap (which a paused match ignores).
+    BuildHud(scene, &match);
+
+    auto& input = scene.Create("InputManager").AddComponent<InputManager>();
+    input.maxTime = kSwipeMaxTime;
+    input.animTime = kInputDelay;
+}
+
+}  // namespace tw

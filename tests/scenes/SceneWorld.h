@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "engine/EventSystem.h"
+#include "engine/Renderer.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "scenes/PersistentObjects.h"
+#include "scenes/SceneList.h"
+#include "support/GameWorld.h"
+
+namespace tw::test {
+
+/// A phone's screen in pixels, portrait.
+struct PhoneShape {
+    int width;
+    int height;
+};
+
+inline std::string Describe(const PhoneShape& shape) {
+    return std::to_string(shape.width) + "x" + std::to_string(shape.height);
+}
+inline void PrintTo(const PhoneShape& shape, std::ostream* out) { *out << Describe(shape); }
+
+/// A registered scene opened as a launch opens it (the persistent objects first) at one phone shape,
+/// drawn offscreen or, without `draw`, with only the screen's size set.
+class SceneWorld : public GameWorld {
+protected:
+    void OpenScene(const std::string& name, PhoneShape shape, bool draw) {
+        EventSystem::Reset();
+        if (draw) {
+            renderer = Renderer::CreateOffscreen(shape.width, shape.height);
+            ASSERT_NE(renderer, nullptr);
+            renderer->Install(engine());
+        } else {
+            Screen::SetSize(shape.width, shape.height);
+        }
+        RegisterScenes();
+        BuildPersistentObjects(SceneManager::PersistentScene());
+        LoadScene(name);
+    }
+    void TearDown() override {
+        GameWorld::TearDown();
+        renderer.reset();
+        EventSystem::Reset();
+        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    }
+
+    std::unique_ptr<Renderer> renderer;
+};
+
+}  // namespace tw::test

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/SystemLocale.h"
 
 #ifndef TW_VERSION_TEXT
 #error "TW_VERSION_TEXT must be defined by the build (the CMake project version)"
@@ -69,12 +70,8 @@ void EnsureFolder(const std::string& folder) {
     }
 }
 
-std::string LanguageFromLocale(std::string_view locale) {
-    std::string code;
-    for (char c : locale) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) break;
-        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+/// The game's name for an ISO 639 code; "english" for every language the game is not written in.
+std::string LanguageName(std::string_view code) {
     struct Entry {
         std::string_view code;
         std::string_view language;
@@ -87,19 +84,6 @@ std::string LanguageFromLocale(std::string_view locale) {
         if (code == entry.code) return std::string(entry.language);
     }
     return "english";
-}
-
-/// The first locale named by the usual environment variables, for SDL builds that cannot tell.
-std::string LocaleFromEnvironment() {
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == '\0') continue;
-        std::string_view text(value);
-        // LANGUAGE is a list in order of preference ("pt_BR:pt:en").
-        text = text.substr(0, text.find(':'));
-        if (!text.empty()) return std::string(text);
-    }
-    return {};
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -143,17 +127,7 @@ std::string CacheFolder() {
 
 std::string VersionText() { return TW_VERSION_TEXT; }
 
-std::string SystemLanguage() {
-    std::string locale;
-#if SDL_VERSION_ATLEAST(2, 0, 14)
-    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        if (locales[0].language != nullptr) locale = locales[0].language;
-        SDL_free(locales);
-    }
-#endif
-    if (locale.empty()) locale = LocaleFromEnvironment();
-    return LanguageFromLocale(locale);
-}
+std::string SystemLanguage() { return LanguageName(SystemLocale::LanguageCode()); }
 
 bool OpenURL(const std::string& url) {
     if (!IsWebLink(url)) {

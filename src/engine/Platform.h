@@ -15,8 +15,8 @@ void SetDataFolder(const std::string& folder);
 std::string CacheFolder();
 /// The running build's version text, from the CMake project version.
 std::string VersionText();
-/// The system language as a lower-case English name ("english", "spanish", ...) from the locale;
-/// "english" when it cannot be told.
+/// The system language (SystemLocale::LanguageCode) as the game's lower-case name of it ("english",
+/// "spanish", ...); "english" for a language the game is not written in and when it cannot be told.
 std::string SystemLanguage();
 /// Opens a link with the system's handler, never through a shell. Only http(s) links are opened.
 bool OpenURL(const std::string& url);

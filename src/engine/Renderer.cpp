@@ -24,6 +24,9 @@ namespace {
 
 constexpr float kRadiansToDegrees = 57.29577951308232f;
 
+/// The last renderer installed; Installed() also checks that its engine is the current one.
+Renderer* g_installed = nullptr;
+
 void Fail(std::string* error, std::string message) {
     Log::Error(message);
     if (error) *error = std::move(message);
@@ -38,6 +41,7 @@ Renderer::Renderer(SDL_Renderer* renderer, int width, int height)
 }
 
 Renderer::~Renderer() {
+    if (g_installed == this) g_installed = nullptr;
     if (m_installedIn && Engine::HasCurrent() && &Engine::Current() == m_installedIn) m_installedIn->SetRenderer({});
     // Textures belong to the SDL renderer: free them before it goes.
     m_context.reset();
@@ -98,6 +102,12 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window, std::string*
 void Renderer::Install(Engine& engine) {
     engine.SetRenderer([this] { RenderFrame(); });
     m_installedIn = &engine;
+    g_installed = this;
+}
+
+Renderer* Renderer::Installed() {
+    if (!g_installed || !Engine::HasCurrent()) return nullptr;
+    return &Engine::Current() == g_installed->m_installedIn ? g_installed : nullptr;
 }
 
 void Renderer::RenderFrame() {

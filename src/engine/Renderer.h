@@ -35,6 +35,8 @@ public:
 
     /// Makes this renderer the engine's frame step 8 (until the renderer goes).
     void Install(Engine& engine);
+    /// The renderer installed in the current engine, or nullptr (headless without drawing).
+    static Renderer* Installed();
     /// Draws one frame of the loaded scenes (and shows it, in a window).
     void RenderFrame();
 

@@ -14,9 +14,13 @@
 #include "engine/Singleton.h"
 #include "engine/Time.h"
 #include "frontend/AudioManager.h"
+#include "progression/Characters.h"
+#include "progression/MissionManager.h"
 #include "progression/ReskinAnimator.h"
+#include "progression/StatisticsManager.h"
 #include "run/HUDManager.h"
 #include "run/LevelSkinDraw.h"
+#include "run/MoveCode.h"
 #include "run/PlayerController.h"
 #include "run/RematchPanel.h"
 #include "save/ProgressManager.h"
@@ -158,8 +162,8 @@ void GameManager::StartGame() {
 bool GameManager::checkContinueMatch() {
     if (matchContinued) return false;
     GameProgress& record = Progress().progress;
-    const std::vector<int32_t> previous = record.lastMatchesScore ? *record.lastMatchesScore
-                                                                  : std::vector<int32_t>{};
+    const std::vector<int32_t> previous =
+        record.lastMatchesScore ? *record.lastMatchesScore : std::vector<int32_t>{};
     const auto window = static_cast<std::size_t>(std::max(mediaValues, 0));
     // A full window drops its oldest entry; the new score goes at the end.
     auto first = previous.begin();
@@ -176,6 +180,8 @@ bool GameManager::checkContinueMatch() {
 }
 
 void GameManager::EndGame() {
+    // A match played across midnight counts toward the new day's missions.
+    if (mm) mm->checkDayPassed();
     // Every end (the time-out too) retires the back key; a pending unblock must not revive it.
     canBackPauseButton = false;
     CancelInvoke("pauseBackButton");
@@ -201,12 +207,11 @@ Routine GameManager::StopGame() {
     co_await NextFrame{};
 
     if (HUDManager* hud = HUD()) hud->Refresh();
-    const std::string& played = Progress().progress.SelectedCharacter;
-    Log::Info("Character played: " + (played.empty() ? std::string("(none selected)") : played));
+    CountMatchInStatistics();
     FullTime = 0.0f;
     co_await NextFrame{};
 
-    // The game-over steps keep their one-frame spacing.
+    CountMatchInMissions();
     co_await NextFrame{};
 
     if (HUDManager* hud = HUD()) {
@@ -216,6 +221,26 @@ Routine GameManager::StopGame() {
     co_await NextFrame{};
 
     SaveData();
+}
+
+char16_t GameManager::DeathCause() const {
+    if (time >= maxTime) return kMoveTimeOut;
+    return playerController ? playerController->keyToPress : kMoveNone;
+}
+
+void GameManager::CountMatchInStatistics() {
+    const std::string& played = Progress().progress.SelectedCharacter;
+    if (StatisticsManager::instance)
+        StatisticsManager::instance->SaveStatistics(score, jumps, crouchs, static_cast<int>(FullTime),
+                                                    DeathCause(), played);
+    Log::Info("Character played: " + (played.empty() ? std::string("(none selected)") : played));
+}
+
+void GameManager::CountMatchInMissions() {
+    // A roster that never loaded has no character to count the match for.
+    if (!mm || !Characters::instance || !Characters::instance->isLoadedCharacters()) return;
+    const Skin& played = Characters::instance->getSelectedCharacter();
+    mm->CheckMissions(score, jumps, crouchs, played.name, played.shape);
 }
 
 void GameManager::PauseGame() {
@@ -230,6 +255,9 @@ void GameManager::ContinueGame() {
 }
 
 void GameManager::DelayStartFromPause() {
+    // A second resume asked for within the delay (continue button, then back key) must not release
+    // the frame a second time: clamp() toggles, so that would freeze the figure in a running match.
+    if (!Paused) return;
     Paused = false;
     if (ReskinAnimator* reskin = PlayerReskin(playerController)) reskin->clamp();
 }

@@ -8,6 +8,7 @@
 
 namespace tw {
 
+class MissionManager;
 class PlayerController;
 class ProgressManager;
 
@@ -24,6 +25,9 @@ public:
     /// The theme of this match.
     LevelSkin _levelSkin;
     Ref<PlayerController> playerController;
+    /// The daily missions each finished match counts toward (scene data; a scene without one counts
+    /// toward none).
+    Ref<MissionManager> mm;
     ProgressManager* progressManager = nullptr;
     int score = 0;
     int highScore = 0;
@@ -113,6 +117,12 @@ private:
     static void LoadSceneIfThere(const char* scene);
     Routine StopGame();
     Routine fillBar();
+    /// What ended the match, as the statistics count it: 't' for the time bar, else the move the
+    /// player failed.
+    char16_t DeathCause() const;
+    /// Adds the match to the lifetime statistics and to the daily missions (end routine, steps 3 and 4).
+    void CountMatchInStatistics();
+    void CountMatchInMissions();
     /// The record's owner, looked up on each use so that a replaced instance is never read stale.
     static ProgressManager& Progress();
 

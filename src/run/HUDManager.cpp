@@ -1,6 +1,7 @@
 #include "run/HUDManager.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "engine/Animator.h"
@@ -13,10 +14,12 @@
 #include "frontend/AnimatedEntry.h"
 #include "frontend/AnimatedTextColor.h"
 #include "frontend/AudioManager.h"
+#include "frontend/LocalizationManager.h"
 #include "run/DestroyInTime.h"
 #include "run/GameManager.h"
 #include "run/RematchPanel.h"
 #include "save/ProgressManager.h"
+#include "services/SocialSharePic.h"
 
 namespace tw {
 
@@ -89,7 +92,10 @@ void HUDManager::Milestone(int reward) {
 }
 
 void HUDManager::newHiScore() {
-    if (newRecordMilestone) ShowBanner(*newRecordMilestone, OneLine(newHiScoreText));
+    if (!newRecordMilestone) return;
+    std::optional<std::string> localized;
+    if (LocalizationManager::instance) localized = LocalizationManager::instance->getText("newHiScoreText");
+    ShowBanner(*newRecordMilestone, OneLine(localized ? *localized : newHiScoreText));
 }
 
 std::string HUDManager::OneLine(const std::string& text) {
@@ -101,7 +107,8 @@ std::string HUDManager::OneLine(const std::string& text) {
 }
 
 void HUDManager::ShowBanner(GameObject& banner, const std::string& text) {
-    const Vector2 point{static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() * 3 / 8)};
+    const Vector2 point{static_cast<float>(Screen::width() / 2),
+                        static_cast<float>(Screen::height() * 3 / 8)};
     const Vector2 local = ScreenPointInParent(banner, point);
     Transform& placement = banner.transform();
     placement.localPosition.x = local.x;
@@ -159,8 +166,13 @@ void HUDManager::showGameOverMenu() {
     const float r = static_cast<float>(Screen::height()) / static_cast<float>(Screen::width());
     const GameOverLayout layout = LayoutFor(r);
     const Ref<Text>& label = layout.resizesMatchScore ? MatchScore : GameOverText;
-    if (label) label->fontSize = layout.fontSize;
+    if (label) {
+        label->fontSize = layout.fontSize;
+        // A label that shrinks long translations to fit grows no larger than the layout's size.
+        if (label->resizeTextForBestFit) label->resizeTextMaxSize = layout.fontSize;
+    }
     CanvasTrigger(layout.trigger);
+    if (shareButton) shareButton->hiscore = newHiscore;
     SetInteractable(home, true);
     SetInteractable(album, true);
 }
@@ -241,6 +253,10 @@ void HUDManager::ActiveHiScore() {
     if (!hiscore) return;
     hiscore->SetActive(true);
     if (auto* entry = hiscore->GetComponent<AnimatedEntry>()) entry->SetEnabled(true);
+}
+
+void HUDManager::shareButtonIn(bool value) {
+    if (shareButton) shareButton->hiscore = value;
 }
 
 void HUDManager::CanvasTrigger(const char* trigger) {

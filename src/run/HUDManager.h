@@ -11,6 +11,7 @@ namespace tw {
 class Button;
 class GameObject;
 class Image;
+class SocialSharePic;
 class Text;
 
 /// The match's interface layer: score, stored high score and coins, the time bar, the milestone and
@@ -50,7 +51,10 @@ public:
     bool newHiscore = false;
     /// The coin count-up is running.
     bool increasing = false;
-    /// The new-record banner's text; its first line break becomes a space on the banner.
+    /// The screenshot share button of the game-over menu; told whether the match set a record.
+    Ref<SocialSharePic> shareButton;
+    /// The new-record banner's text when the language files have none ("newHiScoreText"); its first
+    /// line break becomes a space on the banner.
     std::string newHiScoreText = "New\nrecord!";
 
     HUDManager();
@@ -75,6 +79,7 @@ public:
     void UpdateMoney();
     void UpdateHiScore();
     void ActiveHiScore();
+    void shareButtonIn(bool hiscore);
     Ref<GameObject> getRematchPanel() const { return rematchPanel; }
 
     /// The trigger and font size of the game-over menu for a screen of height / width `r`.

@@ -263,6 +263,9 @@ Routine PlayerController::JumpToNextStep() {
         if ((transform().position() - end).sqrMagnitude() < kLandingSqrDistance) {
             transform().SetPosition(end);
             transform().SetEulerAngles(Vector3::zero());
+            // Back to the walk's duration before the next move can start: a jump begun in the landing
+            // frame would otherwise stretch the stretched time again.
+            travelTime = originalTravelTime;
             moving = false;
             co_await NextFrame{};
             break;
@@ -270,9 +273,8 @@ Routine PlayerController::JumpToNextStep() {
         co_await NextFrame{};
     }
 
-    // A move begun in the frame of this landing owns the figure and the travel time now.
+    // A move begun in the frame of this landing owns the figure now.
     if (arc != m_arcCount) co_return;
-    travelTime = originalTravelTime;
     const Step* landing = stepManager ? stepManager->currentStep.get() : nullptr;
     SetEstado(IsCrouch(landing) ? kEstadoCrouchLanded : kEstadoWalkLanded);
     deathPosition = finalPosSlerp;

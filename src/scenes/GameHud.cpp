@@ -24,6 +24,8 @@
 #include "engine/Text.h"
 #include "frontend/AnimatedEntry.h"
 #include "frontend/AnimatedTextColor.h"
+#include "frontend/LocalizationManager.h"
+#include "frontend/LocalizedText.h"
 #include "run/DestroyInTime.h"
 #include "run/GameManager.h"
 #include "run/HUDManager.h"
@@ -32,6 +34,7 @@
 #include "run/TimebarAnimation.h"
 #include "scenes/GameSceneBuilders.h"
 #include "scenes/SceneKit.h"
+#include "services/SocialSharePic.h"
 
 namespace tw::game_scene {
 namespace {
@@ -182,6 +185,32 @@ ButtonFace Face(ButtonColor color, Icon icon, std::string caption, float height,
     return face;
 }
 
+/// Gives `label` the text of `key` in the current language when its scene starts, and again at every
+/// change of language; without that text it keeps the one the scene gave it.
+Text& Localized(Text& label, const char* key) {
+    label.gameObject().AddComponent<LocalizedText>().identificador = key;
+    return label;
+}
+
+/// Shrinks `label` to fit its box, from `largest` down to `smallest`: translations run longer.
+Text& Fitted(Text& label, int smallest, int largest) {
+    label.resizeTextForBestFit = true;
+    label.resizeTextMinSize = smallest;
+    label.resizeTextMaxSize = largest;
+    return label;
+}
+
+/// The caption of a CaptionButton.
+Text& CaptionOf(Button& button) { return *button.gameObject().FindChild("Label")->GetComponent<Text>(); }
+
+/// A button with a localized caption that shrinks for long translations.
+Button& LocalizedButton(GameObject& parent, const std::string& name, const Place& place,
+                        const ButtonFace& face, const char* key) {
+    Button& button = CaptionButton(parent, name, place, face);
+    Localized(Fitted(CaptionOf(button), face.captionSize * 3 / 5, face.captionSize), key);
+    return button;
+}
+
 /// Runs `action` on the match manager after the click sound, while the match manager exists.
 void Bind(Button& button, const Ref<GameManager>& match, std::function<void(GameManager&)> action) {
     button.onClick.push_back([match, action = std::move(action)] {
@@ -261,6 +290,7 @@ GameObject& Banner(GameObject& canvas, const std::string& name, Vector2 size, co
 
 struct Built {
     Ref<Button> pause, continueButton, home, album, retry, share, yes, no;
+    Ref<SocialSharePic> sharePic;
 };
 
 void BuildTopBar(GameObject& canvas, HUDManager& hud, PanelMotion& motion, Built& built) {
@@ -314,10 +344,13 @@ void BuildPausePanel(GameObject& canvas, PanelMotion& motion, Built& built) {
     panel.raycastTarget = true;
     GameObject& p = panel.gameObject();
     motion.rects[kPausePanel] = &panel.rectTransform();
-    Label(p, "PauseTitle", AlongTop(70, {700, 130}), "Paused",
-          {100, FontStyle::Bold, kRim, TextAnchor::MiddleCenter});
-    built.continueButton = &CaptionButton(p, "ContinueButton", AlongTop(250, {620, 170}),
-                                          Face(ButtonColor::green, Icon::play, "Continue", 170, 64));
+    Localized(Fitted(Label(p, "PauseTitle", AlongTop(70, {700, 130}), "Paused",
+                           {100, FontStyle::Bold, kRim, TextAnchor::MiddleCenter}),
+                     60, 100),
+              "pauseTitle");
+    built.continueButton =
+        &LocalizedButton(p, "ContinueButton", AlongTop(250, {620, 170}),
+                         Face(ButtonColor::green, Icon::play, "Resume", 170, 64), "resumeButton");
 }
 
 void BuildGameOverPanel(GameObject& canvas, HUDManager& hud, PanelMotion& motion, Built& built) {
@@ -325,10 +358,15 @@ void BuildGameOverPanel(GameObject& canvas, HUDManager& hud, PanelMotion& motion
     panel.raycastTarget = true;
     GameObject& p = panel.gameObject();
     motion.rects[kGameOverPanel] = &panel.rectTransform();
-    hud.GameOverText = &Label(p, "GameOverText", AlongTop(60, {900, 170}), "Game over",
-                              {120, FontStyle::Bold, kRim, TextAnchor::MiddleCenter});
-    Label(p, "ScoreCaption", AlongTop(240, {600, 60}), "SCORE",
-          {44, FontStyle::Bold, kMuted, TextAnchor::MiddleCenter});
+    // The HUD sets the title's size for the screen's shape; longer translations shrink below it.
+    hud.GameOverText = &Localized(Fitted(Label(p, "GameOverText", AlongTop(60, {900, 170}), "Game over",
+                                               {120, FontStyle::Bold, kRim, TextAnchor::MiddleCenter}),
+                                         60, 120),
+                                  "gameOverTitle");
+    Localized(Fitted(Label(p, "ScoreCaption", AlongTop(240, {600, 60}), "Score",
+                           {44, FontStyle::Bold, kMuted, TextAnchor::MiddleCenter}),
+                     30, 44),
+              "scoreLabel");
     hud.MatchScore = &Label(p, "MatchScore", AlongTop(300, {700, 200}), "0",
                             {130, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
 
@@ -337,8 +375,10 @@ void BuildGameOverPanel(GameObject& canvas, HUDManager& hud, PanelMotion& motion
                            PillArt(560, 96, Color::Hex(0xFF5C8D), "badge"), false);
     GameObject& b = badge.gameObject();
     Picture(b, "Star", FromTopLeft(24, 12, {72, 72}), Art().IconGlyph(Icon::star)).color = kGold;
-    Label(b, "BadgeText", FromTopLeft(100, 6, {440, 84}), "New record!",
-          {52, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
+    Localized(Fitted(Label(b, "BadgeText", FromTopLeft(100, 6, {440, 84}), "Record!",
+                           {52, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
+                     32, 52),
+              "newRecordBadge");
     auto& pop = b.AddComponent<AnimatedEntry>();
     pop.animateOnStart = true;
     pop.startScale = {0.0f, 0.0f, 1.0f};
@@ -348,10 +388,22 @@ void BuildGameOverPanel(GameObject& canvas, HUDManager& hud, PanelMotion& motion
     b.SetActive(false);
     hud.hiscore = &b;
 
-    built.retry = &CaptionButton(p, "RetryButton", AlongTop(620, {600, 170}),
-                                 Face(ButtonColor::green, Icon::play, "Retry", 170, 64));
+    built.retry =
+        &LocalizedButton(p, "RetryButton", AlongTop(620, {600, 170}),
+                         Face(ButtonColor::green, Icon::play, "Play again", 170, 64), "retryButton");
     built.share =
         &RoundButton(p, "ShareButton", Centred({220, -390}, {170, 170}), ButtonColor::orange, Icon::share);
+    auto& share = built.share->gameObject().AddComponent<SocialSharePic>();
+    share.hiScoreLocalizationId = "shareHiScoreMessage";
+    share.normalMatchLocalizationId = "shareMatchMessage";
+    // A message the language files lack is left out rather than sent as its key.
+    share.lookUpText = [](const std::string& key) {
+        std::optional<std::string> text;
+        if (LocalizationManager::instance) text = LocalizationManager::instance->getText(key);
+        return text.value_or(std::string());
+    };
+    built.sharePic = &share;
+    hud.shareButton = &share;
 }
 
 /// The continue offer: never shown by the match, kept hidden with its countdown.
@@ -360,15 +412,18 @@ void BuildContinueOffer(GameObject& canvas, HUDManager& hud, Built& built) {
     Image& panel = Picture(canvas, "RematchPanel", Centred({0, 0}, {820, 760}), PanelArt(820, 760), false);
     panel.raycastTarget = true;
     GameObject& p = panel.gameObject();
-    Label(p, "RematchTitle", AlongTop(60, {700, 120}), "Continue?",
-          {90, FontStyle::Bold, kRim, TextAnchor::MiddleCenter});
+    // The question wraps onto two or three lines in every language.
+    Localized(Fitted(Label(p, "RematchTitle", AlongTop(40, {720, 170}), "Watch an advert to keep climbing?",
+                           {64, FontStyle::Bold, kRim, TextAnchor::MiddleCenter}),
+                     36, 64),
+              "continueQuestion");
     GameObject& bar = Element(p, "AdTimeBar", AlongTop(220, {680, 60}));
     Image& countdown = TimeBarInto(bar, 680, 60, false);
     countdown.fillAmount = 0.0f;
-    built.yes = &CaptionButton(p, "YesButton", AlongTop(330, {560, 150}),
-                               Face(ButtonColor::green, Icon::play, "Yes", 150, 58));
-    built.no = &CaptionButton(p, "NoButton", AlongTop(510, {560, 150}),
-                              Face(ButtonColor::grey, Icon::close, "No", 150, 58));
+    built.yes = &LocalizedButton(p, "YesButton", AlongTop(330, {560, 150}),
+                                 Face(ButtonColor::green, Icon::play, "Yes", 150, 58), "yesButton");
+    built.no = &LocalizedButton(p, "NoButton", AlongTop(510, {560, 150}),
+                                Face(ButtonColor::grey, Icon::close, "No", 150, 58), "noButton");
     built.yes->interactable = false;
     built.no->interactable = false;
 
@@ -403,10 +458,28 @@ void BindButtons(const Built& built, const Ref<GameManager>& match, const Ref<An
     Bind(*built.home, match, [](GameManager& gm) { gm.LoadMainMenu(); });
     Bind(*built.album, match, [](GameManager& gm) { gm.LoadAlbumScene(); });
     Bind(*built.retry, match, [](GameManager& gm) { gm.ResetGame(); });
-    Bind(*built.share, match,
-         [](GameManager&) { Log::Info("Share: sharing a match's picture is not available yet"); });
+    Bind(*built.share, match, [share = built.sharePic](GameManager&) {
+        if (share) share->ButtonShare();
+    });
     Bind(*built.yes, match, [](GameManager& gm) { gm.rematch(); });
     Bind(*built.no, match, [](GameManager& gm) { gm.denyRematch(); });
+}
+
+/// What the shared picture leaves out: the buttons (with their glyphs and captions) and the banners,
+/// so that it shows the score on the game-over menu over the match.
+void HideForTheCapture(SocialSharePic& share, const Built& built, const HUDManager& hud) {
+    for (const Ref<Button>& button : {built.pause, built.home, built.album, built.retry, built.share}) {
+        if (!button) continue;
+        for (Image* image : button->gameObject().GetComponentsInChildren<Image>(true))
+            share.imagesToDisable.emplace_back(*image);
+        for (Text* text : button->gameObject().GetComponentsInChildren<Text>(true))
+            share.textsToDisable.emplace_back(*text);
+    }
+    for (const Ref<GameObject>& banner : {hud.milestone, hud.newRecordMilestone}) {
+        if (!banner) continue;
+        if (auto* ribbon = banner->GetComponent<Image>()) share.imagesToDisable.emplace_back(*ribbon);
+        if (auto* label = banner->GetComponent<Text>()) share.textsToDisable.emplace_back(*label);
+    }
 }
 
 }  // namespace
@@ -424,6 +497,10 @@ GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match) {
     BuildTopBar(canvas, hud, *motion, built);
     hud.milestone = &Banner(canvas, "Milestone", kMilestoneSize, "+5");
     hud.newRecordMilestone = &Banner(canvas, "NewRecord", kRecordSize, "New record!");
+    // The HUD writes this banner's text itself, on one line; the key is named here like every label's.
+    auto& recordText = hud.newRecordMilestone->AddComponent<LocalizedText>();
+    recordText.identificador = "newHiScoreText";
+    recordText.register_ = false;
     hud.fadeBackground = &Backdrop(canvas, "FadeBackground", 0.55f);
     BuildStats(canvas, hud);
     BuildPausePanel(canvas, *motion, built);
@@ -442,6 +519,8 @@ GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match) {
     built.continueButton->interactable = false;
     built.home->interactable = false;
     built.album->interactable = false;
+
+    HideForTheCapture(*built.sharePic, built, hud);
 
     states.controller = CanvasStates(motion, &hud);
     BindButtons(built, match, &states);

@@ -22,6 +22,9 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
+#include "frontend/LocalizationManager.h"
+#include "progression/MissionData.h"
+#include "progression/MissionManager.h"
 #include "progression/ReskinAnimator.h"
 #include "progression/RosterLoader.h"
 #include "run/BackgroundManager.h"
@@ -253,9 +256,24 @@ Ref<PlayerController> BuildPlayer(Scene& scene) {
     return &controller;
 }
 
+/// The daily missions the end of the match counts toward. Filled while switched off, so that it wakes
+/// with its templates (the roster it draws character missions from is a long-lived object already).
+Ref<MissionManager> BuildMissions(Scene& scene) {
+    GameObject& object = scene.Create("MissionManager");
+    object.SetActive(false);
+    auto& missions = object.AddComponent<MissionManager>();
+    // A refused file has been logged; the match is still played, it only counts toward no mission.
+    if (auto templates = MissionData::LoadMissions()) missions.missions = std::move(*templates.value);
+    object.SetActive(true);
+    return &missions;
+}
+
 }  // namespace
 
 void BuildGameScene(Scene& scene) {
+    // The labels of the scene being left go with it; this scene's own register when they start.
+    if (LocalizationManager::instance) LocalizationManager::instance->clearTextObjects();
+
     std::string error;
     std::vector<LevelSkin> skins = LoadLevelSkins(&error);
     if (skins.empty()) Log::Error("Game: no level themes (" + error + "); the match is not themed");
@@ -265,6 +283,7 @@ void BuildGameScene(Scene& scene) {
     GameObject& manager = scene.Create("GameManager");
     auto& match = manager.AddComponent<GameManager>();
     match.LevelSkins = std::move(skins);
+    match.mm = BuildMissions(scene);
 
     SetUpTrack(scene.Create("StepManager").AddComponent<StepManager>());
     scene.Create("StepObjectsManager").AddComponent<StepObjectsManager>();

@@ -10,8 +10,10 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "frontend/AudioManager.h"
+#include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
 #include "progression/RosterLoader.h"
+#include "progression/StatisticsManager.h"
 #include "services/CheckLogin.h"
 #include "services/PlayGamesScript.h"
 
@@ -74,6 +76,25 @@ void BuildCharacters(Scene& scene) {
     scene.Adopt(std::move(roster));
 }
 
+/// Reads the language files as soon as the manager beside it has woken: built straight into the
+/// persistent scene that is at once, built into the "Loading" scene it is when that scene activates.
+/// The reading itself is done before the first wait of the routine, so every label that starts later
+/// finds its text. (A loading screen that waits for the manager will take this over.)
+class LoadTextsOnWake : public Component {
+public:
+    void Awake() override {
+        auto* manager = GetComponent<LocalizationManager>();
+        // A second copy of the manager has already destroyed itself: the live one has its texts.
+        if (manager && LocalizationManager::instance.get() == manager) manager->inicializaDic();
+    }
+};
+
+void BuildLocalization(Scene& scene) {
+    GameObject& object = scene.Create("LocalizationManager");
+    object.AddComponent<LocalizationManager>();
+    object.AddComponent<LoadTextsOnWake>();
+}
+
 }  // namespace
 
 void BuildPersistentObjects(Scene& scene) {
@@ -86,8 +107,11 @@ void BuildPersistentObjects(Scene& scene) {
     checkLogin.loginOnFocus = false;
     checkLogin.saveOnDefocuss = true;
 
+    // After the sign-in, which has loaded the record that holds the chosen language.
+    BuildLocalization(scene);
     BuildCharacters(scene);
     BuildAudioManager(scene);
+    scene.Create("StatisticsManager").AddComponent<StatisticsManager>();
 }
 
 }  // namespace tw

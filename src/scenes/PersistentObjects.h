@@ -5,8 +5,9 @@ namespace tw {
 class Scene;
 
 /// Builds the long-lived singletons that every run needs before any other scene: the games-service
-/// sign-in (which loads the progress), the focus saver, the audio manager and the character roster
-/// (built after the load, since its lists come from the record). The "Loading" scene starts with them;
+/// sign-in (which loads the progress), the focus saver, the localization manager with its six language
+/// files, the character roster (built after the load, since its lists come from the record), the audio
+/// manager and the statistics manager. The "Loading" scene starts with them;
 /// a launch or a test that starts in another scene builds them first, the same way.
 void BuildPersistentObjects(Scene& scene);
 

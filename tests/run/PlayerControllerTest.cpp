@@ -7,6 +7,8 @@
 #include "engine/Animator.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Rigidbody2D.h"
+#include "engine/Time.h"
+#include "run/GameManager.h"
 #include "run/MatchFixture.h"
 #include "services/GPGSIds.h"
 #include "services/PlayGamesScript.h"
@@ -302,6 +304,30 @@ TEST_F(PlayerWorld, ContinueFallsBackOntoTheLastLanding) {
     EXPECT_TRUE(gameManager->posibleContinue);
     StepSeconds(0.12f);
     EXPECT_FALSE(gameManager->posibleContinue) << "the match manager is told 0.1 s after the fall";
+}
+
+// A quick player presses in the very frame the figure lands: each move must still take its own time
+// (a walk kTravel, a jump 1.35 times as long), never the stretched time of the jump before it.
+TEST_F(PlayerWorld, PressingAsEachMoveLandsKeepsEveryMoveAtItsOwnPace) {
+    Play(Track::Jumps);
+    GameManager::instance->maxTime = 1000.0f;  // the bar plays no part here
+    int jumps = 0;
+    for (int move = 1; move <= 12; ++move) {
+        const MoveCode key = player->keyToPress;
+        SCOPED_TRACE("move " + std::to_string(move));
+        if (key == kMoveJump) {
+            player->SwipeUp();
+            ++jumps;
+        } else {
+            player->Tap();
+        }
+        ASSERT_TRUE(player->moving);
+        const float began = Time::time();
+        FramesToLand();
+        EXPECT_NEAR(Time::time() - began, key == kMoveJump ? kTravel * 1.35f : kTravel, 0.03f);
+    }
+    EXPECT_GE(jumps, 3);
+    EXPECT_EQ(GameManager::instance->score, 12);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "progression/Characters.h"
+#include "progression/ReskinAnimator.h"
 #include "run/CameraPlayer.h"
 #include "run/GameManager.h"
 #include "run/HUDManager.h"
@@ -65,27 +66,10 @@ protected:
     bool OffScreen(const std::string& name) {
         return RectF::Intersect(ScreenRectOf(name), ScreenArea()).empty();
     }
-    /// The middle of an element as a finger touches it (pixels from the bottom-left).
-    Vector2 TouchPointOf(const std::string& name) {
-        const Vector2 c = ScreenRectOf(name).center();
-        return {c.x, Screen::height() - c.y};
-    }
 
     /// Touches are accepted once the top bar has slid in.
     void WaitForInput() { StepSeconds(1.05f); }
 
-    /// The finger gesture of a move, over the middle of the screen: a tap, or a quick vertical flick
-    /// (a tenth of the screen in five frames). Returns after the frame that saw the finger lift.
-    void Gesture(MoveCode move) {
-        const Vector2 at{Screen::width() * 0.5f, Screen::height() * 0.45f};
-        const Vector2 reach{0.0f, Screen::height() * 0.1f};
-        if (move == kMoveJump)
-            Swipe(at, at + reach, 3);
-        else if (move == kMoveCrouch)
-            Swipe(at, at - reach, 3);
-        else
-            Tap(at);
-    }
     /// Steps until the move's arc has landed, and the frame after.
     void Land() {
         for (int i = 0; i < 120 && Player().moving; ++i) Step();
@@ -330,6 +314,48 @@ INSTANTIATE_TEST_SUITE_P(PhoneShapes, GameOverScreens,
                                            GameOverCase{{1536, 2048}, "Game_over_4:3", "MatchScore", 160},
                                            GameOverCase{{1200, 2000}, "Game_over_5:3", "MatchScore", 160}),
                          [](const auto& info) { return Describe(info.param.shape); });
+
+// Resuming twice in the 0.8 s before a resume takes effect (the continue button, then the back key,
+// which still sees the match as paused) must not leave the figure frozen in a running match.
+TEST_F(GameScene, ResumingTwiceBeforeTheResumeTakesEffectLeavesTheFigureAnimated) {
+    struct Way {
+        const char* name;
+        bool pauseWithButton;
+        float beforeBackKey;  // seconds between the continue button and the back key
+    };
+    Open();
+    for (const Way way : {Way{"pause button, continue button, back key", true, 0.2f},
+                          Way{"back key, continue button, back key", false, 0.0f}}) {
+        SCOPED_TRACE(way.name);
+        LoadScene("Game");
+        Step();
+        WaitForInput();
+        PlayMoves(1);
+        ReskinAnimator& figure = *Get("Skin").GetComponent<ReskinAnimator>();
+
+        if (way.pauseWithButton)
+            Tap(TouchPointOf("PauseButton"));
+        else
+            PressKey(KeyCode::Escape);
+        ASSERT_TRUE(Match().Paused);
+        ASSERT_TRUE(figure.clamped);
+        StepSeconds(0.6f);
+        Tap(TouchPointOf("ContinueButton"));
+        // By the back key: it works again a second after it paused.
+        if (!way.pauseWithButton) StepSeconds(0.45f);
+        StepSeconds(way.beforeBackKey);
+        PressKey(KeyCode::Escape);
+        StepSeconds(2.0f);
+
+        // Whatever the second press meant, the figure is held exactly while the match is paused.
+        EXPECT_EQ(figure.clamped, Match().Paused);
+        if (!Match().Paused) {
+            PlayMoves(1);
+            EXPECT_EQ(Match().score, 2);
+            EXPECT_FALSE(figure.clamped) << "the figure is frozen in a running match";
+        }
+    }
+}
 
 TEST_F(GameScene, RetriesShowTheRecordBadgeOnlyForAMatchThatSetsOne) {
     Open();

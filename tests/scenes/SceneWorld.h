@@ -4,9 +4,12 @@
 #include <string>
 
 #include "engine/EventSystem.h"
+#include "engine/RectTransform.h"
 #include "engine/Renderer.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "scenes/PersistentObjects.h"
+#include "run/MoveCode.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneList.h"
 #include "support/GameWorld.h"
@@ -46,6 +49,25 @@ protected:
         renderer.reset();
         EventSystem::Reset();
         Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    }
+
+    /// The middle of an element as a finger touches it (pixels from the bottom-left).
+    Vector2 TouchPointOf(const std::string& name) {
+        const Vector2 c = RectTransform::Of(Get(name)).screenRect().center();
+        return {c.x, Screen::height() - c.y};
+    }
+
+    /// The finger gesture of a move, over the middle of the screen: a tap, or a quick vertical flick
+    /// (a tenth of the screen in three frames). Returns after the frame that saw the finger lift.
+    void Gesture(MoveCode move) {
+        const Vector2 at{Screen::width() * 0.5f, Screen::height() * 0.45f};
+        const Vector2 reach{0.0f, Screen::height() * 0.1f};
+        if (move == kMoveJump)
+            Swipe(at, at + reach, 3);
+        else if (move == kMoveCrouch)
+            Swipe(at, at - reach, 3);
+        else
+            Tap(at);
     }
 
     std::unique_ptr<Renderer> renderer;

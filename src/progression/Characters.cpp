@@ -192,8 +192,12 @@ std::string Characters::RandomUnlockedCharacter(bool setCharacter) {
         drawn = UnlockedCharacters[static_cast<std::size_t>(Random::Range(0, count))];
     } while (!CanBeDrawn(drawn, current, rate, follow));
 
-    randomUnlocked = drawn;
-    if (setCharacter) setSelectedCharacter(drawn);
+    // Only the match's own draw names the character being played; a draw for another purpose (a
+    // character mission's name) must not change whom the match is credited to.
+    if (setCharacter) {
+        randomUnlocked = drawn;
+        setSelectedCharacter(drawn);
+    }
     return drawn;
 }
 

@@ -31,7 +31,7 @@ public:
     /// database and the selection point into it.
     std::vector<Skin> CharactersArray;
 
-    /// Code name of the last random draw; empty until the first draw of this run.
+    /// Code name of the last draw that selected the played character; empty until the first of this run.
     std::string randomUnlocked;
     /// Every character by code name, in array order; empty until the load.
     OrderedMap<std::string, Skin*> CharactersDatabase;

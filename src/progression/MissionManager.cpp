@@ -52,8 +52,12 @@ void MissionManager::Awake() {
         }
         MissionsDatabase.emplace(m.ID, m);
     }
-    if (MissionsDatabase.empty())
-        Log::Error("MissionManager: no mission templates, so no mission can be drawn");
+    // Without templates (the data file was refused) the saved missions are left exactly as they are:
+    // redrawing would wipe their progress and any reward not yet collected.
+    if (MissionsDatabase.empty()) {
+        Log::Error("MissionManager: no mission templates; the saved missions are kept as they are");
+        return;
+    }
 
     const GameProgress& record = Record();
     if (record.Mission1 == -1 || record.Mission2 == -1 || record.Mission3 == -1) {
@@ -101,6 +105,7 @@ void MissionManager::checkDayPassed() {
 }
 
 void MissionManager::DailyReset() {
+    if (MissionsDatabase.empty()) return;
     Record().MissionRefresh = 0;
     progressManager().SaveProgress(false);
     ResetMissions();
@@ -125,6 +130,7 @@ void MissionManager::ResetMissions() {
 }
 
 void MissionManager::Assign3Missions(int mission) {
+    if (MissionsDatabase.empty()) return;
     const bool wasAssigning = m_assigning;
     m_assigning = true;
     for (int k = 1; k <= 3; ++k)
@@ -206,6 +212,7 @@ void MissionManager::nameSet(int id, int n) {
 
 void MissionManager::CheckMissions(int steps, int jumps, int crouchs, const std::string& character,
                                    Shape shape) {
+    if (MissionsDatabase.empty()) return;
     std::string played = character;
     Shape playedShape = shape;
     if (Prefs::GetInt("RandomCharacter") == 1 && Prefs::GetInt("isRandomRandy") == 1) {

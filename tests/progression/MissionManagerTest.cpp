@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "frontend/LocalizationManager.h"
+#include "progression/Characters.h"
 #include "progression/MissionData.h"
 #include "progression/MissionManager.h"
 #include "progression/MissionSet.h"
@@ -427,6 +428,62 @@ TEST_F(MissionManagerTest, PanelShowsProgressRewardAndState) {
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "en 1"), drawn.end());
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "150"), 2)
         << "panels 2 and 3 show their reward; panel 1's is hidden";
+}
+
+// In random-character mode the character of the match is the roster's last random draw. Drawing the
+// name of a character mission must not change it: a match that ends after midnight draws the new
+// day's missions (character missions among them) just before it is counted, and would then be
+// credited to the mission's character instead of the one that was played.
+TEST_F(MissionManagerTest, DrawingACharacterMissionDoesNotChangeWhoIsBeingPlayedInRandomMode) {
+    Characters& roster = test::BuildCharacters();
+    for (const char* name : {"Pepe_Pranks", "Cooler_Carlos", "Eric_Egg", "Barry_Balloon", "Blue_Bird"})
+        roster.UnlockCharacter(name);
+    Prefs::SetInt("RandomCharacter", 1);
+    Prefs::SetInt("isRandomRandy", 0);
+    const std::string played = roster.RandomUnlockedCharacter(true);  // the match's own draw
+    const std::string playedName = roster.getSelectedCharacter().name;
+
+    // Yesterday's missions give way to today's; only character missions, so every slot draws a name.
+    record().Mission1 = 0;
+    record().Mission2 = 1;
+    record().Mission3 = 2;
+    std::vector<Mission> templates;
+    for (int id = 0; id < 6; ++id)
+        templates.push_back(test::WithCharacter(test::MakeMission(id, MissionType::steps, 100, true)));
+    // A few days' draws: some slot names another character than the played one with near certainty.
+    bool changed = false;
+    for (int round = 0; round < 20 && !changed; ++round) {
+        record().MissionToday = kToday.day - 1;
+        MissionManager& mm = test::BuildMissionManager(templates);
+        mm.checkDayPassed();
+        changed = roster.getSelectedCharacter().name != playedName;
+        EXPECT_EQ(roster.getSelectedCharacter().name, playedName)
+            << "played " << played << ", but after the missions drew "
+            << record().Mission1Name << " / " << record().Mission2Name << " / " << record().Mission3Name
+            << " the match counts as " << roster.getSelectedCharacter().name;
+        Destroy(mm.gameObject());
+        Step();
+    }
+}
+
+// A templates file that could not be read leaves the match scene's manager with no templates (the
+// scene logs it and plays on). Ending a match then must not throw away the player's saved missions:
+// their progress and an uncollected reward are lost for good otherwise, even once the file is back.
+TEST_F(MissionManagerTest, AMatchWithoutTemplatesKeepsTheSavedMissions) {
+    test::BuildCharacters();
+    record().Mission1Progress = 550;
+    Complete(2, 20);
+    Returning(3, 7, 12);
+
+    MissionManager& mm = test::BuildMissionManager({});  // what a refused missions file gives
+    mm.CheckMissions(60, 5, 5, "Kuby Kuby", Shape::square);
+
+    const GameProgress& saved = Restart();
+    EXPECT_EQ(saved.Mission1, 3);
+    EXPECT_EQ(saved.Mission1Progress, 550);
+    EXPECT_EQ(saved.Mission2, 7);
+    EXPECT_EQ(saved.Mission2Completed, 1);
+    EXPECT_EQ(saved.Mission3, 12);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "frontend/AudioManager.h"
+#include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
 #include "progression/RosterLoader.h"
 #include "services/CheckLogin.h"
@@ -80,6 +81,8 @@ void BuildPersistentObjects(Scene& scene) {
     auto& games = scene.Create("PlayGamesScript");
     auto& playGames = games.AddComponent<PlayGamesScript>();
     playGames.maxFailedLogins = 2;
+
+    scene.Create("LocalizationManager").AddComponent<LocalizationManager>();
 
     auto& focus = scene.Create("CheckLogin");
     auto& checkLogin = focus.AddComponent<CheckLogin>();

@@ -14,6 +14,7 @@
 #include "engine/Singleton.h"
 #include "engine/Time.h"
 #include "frontend/AudioManager.h"
+#include "frontend/SceneLoader.h"
 #include "progression/Characters.h"
 #include "progression/MissionManager.h"
 #include "progression/ReskinAnimator.h"
@@ -305,7 +306,7 @@ void GameManager::showGameOverMenu() {
     }
 }
 
-void GameManager::ResetGame() { SceneManager::LoadScene("Game"); }
+void GameManager::ResetGame() { LoadSceneIfThere("Game"); }
 
 void GameManager::LoadMainMenu() {
     if (AudioManager::instance) AudioManager::instance->ChangeToMenu();
@@ -318,10 +319,15 @@ void GameManager::LoadAlbumScene() {
 }
 
 void GameManager::LoadSceneIfThere(const char* scene) {
-    if (SceneRegistry::Has(scene))
-        SceneManager::LoadScene(scene);
-    else
+    if (!SceneRegistry::Has(scene)) {
         Log::Info(std::string("Scene '") + scene + "' is not there; staying in the match");
+        return;
+    }
+    // Behind the curtain (which also saves) when the loader runs; a match opened on its own loads directly.
+    if (SceneLoader::instance)
+        SceneLoader::instance->LoadScene(scene);
+    else
+        SceneManager::LoadScene(scene);
 }
 
 void GameManager::buttonSound() {

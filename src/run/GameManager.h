@@ -112,8 +112,8 @@ private:
     void HandleBackKey();
     /// Fires a trigger on the state machine of the scene object named "Canvas".
     static void CanvasTrigger(const char* trigger);
-    /// Loads `scene` directly when it exists; logs otherwise (the menus' scene changes go through the
-    /// scene loader once there is one).
+    /// Changes to `scene` when it exists, through the scene loader when there is one (directly
+    /// otherwise, as a match opened on its own has no loader); logs when the scene is not there.
     static void LoadSceneIfThere(const char* scene);
     Routine StopGame();
     Routine fillBar();

@@ -23,6 +23,7 @@
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "frontend/LocalizationManager.h"
+#include "frontend/SceneLoader.h"
 #include "progression/MissionData.h"
 #include "progression/MissionManager.h"
 #include "progression/ReskinAnimator.h"
@@ -37,6 +38,7 @@
 #include "run/StepManager.h"
 #include "run/StepObjectsManager.h"
 #include "scenes/GameSceneBuilders.h"
+#include "scenes/LoadingScene.h"
 
 namespace tw {
 namespace {
@@ -298,6 +300,9 @@ void BuildGameScene(Scene& scene) {
     auto& input = scene.Create("InputManager").AddComponent<InputManager>();
     input.maxTime = kSwipeMaxTime;
     input.animTime = kInputDelay;
+
+    // The sticker curtain, over everything: a match entered through the loader opens behind it.
+    BuildSceneTransition(scene, SceneLoader::instance && SceneLoader::instance->IsLoadingScene());
 }
 
 }  // namespace tw

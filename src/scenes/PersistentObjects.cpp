@@ -79,7 +79,7 @@ void BuildCharacters(Scene& scene) {
 /// Reads the language files as soon as the manager beside it has woken: built straight into the
 /// persistent scene that is at once, built into the "Loading" scene it is when that scene activates.
 /// The reading itself is done before the first wait of the routine, so every label that starts later
-/// finds its text. (A loading screen that waits for the manager will take this over.)
+/// finds its text. Used when a run starts elsewhere than on the loading screen.
 class LoadTextsOnWake : public Component {
 public:
     void Awake() override {
@@ -89,15 +89,15 @@ public:
     }
 };
 
-void BuildLocalization(Scene& scene) {
+void BuildLocalization(Scene& scene, bool readTexts) {
     GameObject& object = scene.Create("LocalizationManager");
     object.AddComponent<LocalizationManager>();
-    object.AddComponent<LoadTextsOnWake>();
+    if (readTexts) object.AddComponent<LoadTextsOnWake>();
 }
 
 }  // namespace
 
-void BuildPersistentObjects(Scene& scene) {
+void BuildPersistentObjects(Scene& scene, bool readTexts) {
     auto& games = scene.Create("PlayGamesScript");
     auto& playGames = games.AddComponent<PlayGamesScript>();
     playGames.maxFailedLogins = 2;
@@ -108,7 +108,7 @@ void BuildPersistentObjects(Scene& scene) {
     checkLogin.saveOnDefocuss = true;
 
     // After the sign-in, which has loaded the record that holds the chosen language.
-    BuildLocalization(scene);
+    BuildLocalization(scene, readTexts);
     BuildCharacters(scene);
     BuildAudioManager(scene);
     scene.Create("StatisticsManager").AddComponent<StatisticsManager>();

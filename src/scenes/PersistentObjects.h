@@ -9,6 +9,8 @@ class Scene;
 /// files, the character roster (built after the load, since its lists come from the record), the audio
 /// manager and the statistics manager. The "Loading" scene starts with them;
 /// a launch or a test that starts in another scene builds them first, the same way.
-void BuildPersistentObjects(Scene& scene);
+/// With `readTexts` the language files are read as soon as the objects wake; the loading screen passes
+/// false, since its start-up reads them itself once the sign-in has finished.
+void BuildPersistentObjects(Scene& scene, bool readTexts = true);
 
 }  // namespace tw

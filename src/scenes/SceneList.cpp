@@ -2,18 +2,23 @@
 
 #include "engine/SceneRegistry.h"
 #include "scenes/GameScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/PersistentObjects.h"
+#include "scenes/ShopScene.h"
 #include "scenes/ShowcaseScene.h"
 
 namespace tw {
 
 void RegisterScenes() {
-    SceneRegistry::Register("Loading", [](Scene& scene) { BuildPersistentObjects(scene); });
+    SceneRegistry::Register("Loading", BuildLoadingScene);
+    SceneRegistry::Register("MainMenu", BuildMainMenuScene);
     SceneRegistry::Register("Game", BuildGameScene);
+    SceneRegistry::Register("Shop", BuildShopScene);
     SceneRegistry::Register("Showcase", BuildShowcaseScene);
 }
 
-// The loading scene does not lead on to a menu yet, so a launch goes straight into a match.
-std::string StartSceneName() { return "Game"; }
+// A launch meets the loading screen, which leads on to the main menu.
+std::string StartSceneName() { return "Loading"; }
 
 }  // namespace tw

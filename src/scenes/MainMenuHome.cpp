@@ -1,0 +1,165 @@
+// The home page of the main menu: the logo with its sticker slideshow, the coin balance, the play
+// button and the entries to the album, the packs, the missions, the shop and the settings, with the
+// locked looks these show before the first play.
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Bitmap.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "frontend/ChangeSprite.h"
+#include "frontend/MenuManager.h"
+#include "progression/Characters.h"
+#include "run/BackgroundBackgroundManager.h"
+#include "scenes/MainMenuBuilders.h"
+
+namespace tw::main_menu {
+namespace {
+
+using namespace kit;
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+constexpr int kSlideshowStickers = 8;
+constexpr float kSlideSeconds = 3.0f;
+constexpr Vector2 kWideButton{440.0f, 170.0f};
+
+/// Lays `glyph` over `base` with its top-left corner at (x0, y0), alpha over.
+void Overlay(Bitmap& base, const Bitmap& glyph, int x0, int y0) {
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x) {
+            const int bx = x0 + x, by = y0 + y;
+            if (bx < 0 || by < 0 || bx >= base.width || by >= base.height) continue;
+            const std::uint8_t* s = glyph.At(x, y);
+            std::uint8_t* d = base.At(bx, by);
+            const float a = s[3] / 255.0f;
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(s[c] * a + d[c] * (1.0f - a));
+            d[3] = static_cast<std::uint8_t>(std::min(255.0f, s[3] + d[3] * (1.0f - a)));
+        }
+}
+
+/// A grey face with a padlock (at its right end, or over a round face's glyph): the look of a home
+/// button before the first play.
+SpritePtr LockedFace(int width, int height, bool round) {
+    ArtCache::Picture picture =
+        Art().Get(std::string("ui/locked/") + (round ? "round/" : "wide/") + SizeKey(width, height), [=] {
+            Bitmap face = round ? UiArt::RoundButton(ButtonColor::grey, width)
+                                : UiArt::Button(ButtonColor::grey, width, height);
+            const int side = round ? width / 3 : static_cast<int>(height * 0.3f);
+            const Bitmap lock = UiArt::IconGlyph(Icon::lock, side, Color::Hex(0xFFE9A8));
+            if (round)
+                Overlay(face, lock, width - side - 4, height - side - 4);
+            else
+                Overlay(face, lock, width - side - 12, 8);
+            face.name = std::string("Locked_") + (round ? "round_" : "wide_") + SizeKey(width, height);
+            return face;
+        });
+    return SpriteOf(std::move(picture));
+}
+
+/// The pictures the slideshow beside the logo cycles through: stickers of unlocked characters.
+std::vector<SpritePtr> SlideshowSprites() {
+    std::vector<SpritePtr> sprites;
+    if (Characters::instance) {
+        const Characters& roster = *Characters::instance;
+        for (const std::string& name : roster.UnlockedCharacters) {
+            const auto it = roster.CharactersDatabase.find(name);
+            if (it != roster.CharactersDatabase.end() && it->second && it->second->mainSprite)
+                sprites.push_back(it->second->mainSprite);
+            if (static_cast<int>(sprites.size()) == kSlideshowStickers) break;
+        }
+    }
+    if (sprites.empty()) sprites.push_back(SpriteOf(Art().IconGlyph(Icon::star)));
+    return sprites;
+}
+
+void BuildLogo(GameObject& home) {
+    GameObject& logo = Element(home, "GameLogo", AlongTop(230, {1000, 560}));
+    Image& halo = Picture(logo, "Halo", Centred({0, -90}, {380, 380}),
+                          PillArt(380, 380, Color(1, 1, 1, 0.22f), "logoHalo"), false);
+    Image& sticker = Picture(halo.gameObject(), "Slideshow", Filling(30), Art().IconGlyph(Icon::star));
+    auto& slideshow = sticker.gameObject().AddComponent<ChangeSprite>();
+    slideshow.sprites = SlideshowSprites();
+    slideshow.time = kSlideSeconds;
+    slideshow.firstTime = kSlideSeconds;
+    // Each new picture dresses the menu background again, as the level themes' layers follow it.
+    slideshow.onChanged = [] {
+        if (BackgroundBackgroundManager::instance) BackgroundBackgroundManager::instance->ApplyBackgrounds();
+    };
+    Text& title = Label(logo, "Title", AlongTop(0, {1000, 200}), "Tarnwhistle",
+                        {150, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
+    title.resizeTextForBestFit = true;
+    title.resizeTextMinSize = 80;
+    title.resizeTextMaxSize = 150;
+    // A shadow under the name, so that it reads on a bright sky.
+    Text& shadow = Label(logo, "TitleShadow", AlongTop(8, {1000, 200}), "Tarnwhistle",
+                         {150, FontStyle::Bold, Color(0.1f, 0.05f, 0.25f, 0.55f), TextAnchor::MiddleCenter});
+    shadow.resizeTextForBestFit = true;
+    shadow.resizeTextMinSize = 80;
+    shadow.resizeTextMaxSize = 150;
+    // Drawn first, under the name.
+    shadow.gameObject().SetAsFirstSibling();
+}
+
+}  // namespace
+
+void BuildHomePage(GameObject& canvas, MenuManager& menu) {
+    GameObject& home = Page(canvas, "HOME");
+    menu.HOME = &home;
+    BuildLogo(home);
+    CoinPlate(home, FromTopRight(30, 50, {300, 110}));
+
+    Button& options = RoundButton(home, "SettingsButton", FromTopLeft(40, 30, {150, 150}), ButtonColor::blue,
+                                  Icon::settings);
+    menu.options = &options;
+    menu.disabledSettings = LockedFace(150, 150, true);
+
+    GameObject& buttons = Element(home, "HomeButtons", Centred({0, -330}, {920, 760}));
+    menu.play = &MenuButton(buttons, "PlayButton", AlongTop(0, {760, 240}), ButtonColor::green, Icon::play,
+                            "playButton", "Play", 96);
+    menu.album = &MenuButton(buttons, "AlbumButton", FromTopLeft(0, 290, kWideButton), ButtonColor::pink,
+                             Icon::album, "albumButton", "Album");
+    menu.packs = &MenuButton(buttons, "PacksButton", FromTopRight(0, 290, kWideButton), ButtonColor::orange,
+                             Icon::star, "packsButton", "Packs");
+    menu.missions = &MenuButton(buttons, "MissionsButton", FromTopLeft(0, 500, kWideButton), ButtonColor::purple,
+                                Icon::arrowRight, "missionsButton", "Missions");
+    menu.shop = &MenuButton(buttons, "ShopButton", FromTopRight(0, 500, kWideButton), ButtonColor::blue,
+                            Icon::home, "shopButton", "Shop");
+    const int w = static_cast<int>(kWideButton.x), h = static_cast<int>(kWideButton.y);
+    menu.disabledSprite = LockedFace(w, h, false);
+    menu.disabledMissions = LockedFace(w, h, false);
+    menu.disabledShop = LockedFace(w, h, false);
+
+    const Ref<MenuManager> m = &menu;
+    Bind(*menu.play, [m] {
+        if (!m) return;
+        m->buttonSound();
+        m->Jugar();
+    });
+    Bind(*menu.album, [m] {
+        if (!m) return;
+        m->buttonSound();
+        m->Collection();
+    });
+    Bind(*menu.packs, [m] {
+        if (!m) return;
+        m->buttonSound();
+        m->Packs();
+    });
+    Bind(*menu.shop, [m] {
+        if (!m) return;
+        m->buttonSound();
+        m->ShopButton();
+    });
+    Bind(*menu.missions, [m] {
+        if (m) m->OpenMissions();
+    });
+    Bind(options, [m] {
+        if (m) m->OpenSettings();
+    });
+}
+
+}  // namespace tw::main_menu

@@ -1,0 +1,214 @@
+// The modal panels of the main menu: the exit question, the language chooser, the sign-in offer, the
+// missions advert offer and the notice that the missions were already refreshed. Each panel's own
+// state machine pops it in on "in" and out on "out"; hidden, it takes no touches.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "frontend/FlagImage.h"
+#include "frontend/LocalizedText.h"
+#include "frontend/MenuManager.h"
+#include "scenes/MainMenuBuilders.h"
+
+namespace tw::main_menu {
+namespace {
+
+using namespace kit;
+
+constexpr float kPanelSeconds = 0.3f;
+constexpr float kShadeAlpha = 0.6f;
+
+struct PanelParts {
+    GameObject* root = nullptr;
+    GameObject* card = nullptr;
+};
+
+float EaseOutBack(float t) {
+    const float u = std::clamp(t, 0.0f, 1.0f) - 1.0f;
+    constexpr float k = 1.7f;
+    return 1.0f + u * u * ((k + 1.0f) * u + k);
+}
+
+/// Hidden (default): shade and card off. "In" switches them on and pops the card in over a
+/// darkening shade; "Out" plays it back and ends hidden.
+std::shared_ptr<AnimatorController> PanelStates() {
+    auto controller = std::make_shared<AnimatorController>();
+    auto parts = [](Animator& a, GameObject*& shade, GameObject*& card) {
+        shade = a.gameObject().FindChild("Shade");
+        card = a.gameObject().FindChild("Card");
+    };
+    auto show = [parts](Animator& a, float cardScale, float shadeShare) {
+        GameObject *shade = nullptr, *card = nullptr;
+        parts(a, shade, card);
+        if (card) card->transform().localScale = {cardScale, cardScale, 1.0f};
+        if (shade)
+            if (Image* image = shade->GetComponent<Image>()) image->color = Color(0, 0, 0, kShadeAlpha * shadeShare);
+    };
+    auto setActive = [parts](Animator& a, bool on) {
+        GameObject *shade = nullptr, *card = nullptr;
+        parts(a, shade, card);
+        if (shade) shade->SetActive(on);
+        if (card) card->SetActive(on);
+    };
+    controller->AddState("Hidden").OnEnter([setActive](Animator& a) { setActive(a, false); });
+    AnimatorState& in = controller->AddState("In", kPanelSeconds);
+    in.OnEnter([setActive](Animator& a) { setActive(a, true); });
+    in.Drive([show](Animator& a, float t) { show(a, 0.4f + 0.6f * EaseOutBack(t), std::clamp(t * 1.5f, 0.0f, 1.0f)); });
+    AnimatorState& out = controller->AddState("Out", kPanelSeconds * 0.8f);
+    out.Drive([show](Animator& a, float t) { show(a, std::max(0.0f, 1.0f - t), 1.0f - t); });
+    controller->AddTransition("Out", "Hidden").OnComplete();
+    controller->AddAnyStateTransition("In").OnTrigger("in");
+    controller->AddAnyStateTransition("Out").OnTrigger("out");
+    return controller;
+}
+
+PanelParts Panel(GameObject& canvas, const std::string& name, Vector2 size) {
+    PanelParts parts;
+    parts.root = &Element(canvas, name, Filling());
+    Image& shade = Picture(*parts.root, "Shade", Filling(-400), SolidArt(Color::white(), "white"), false);
+    shade.color = Color(0, 0, 0, 0);
+    shade.raycastTarget = true;  // the page behind takes no touches while a panel is up
+    Image& card = Picture(*parts.root, "Card", Centred({0, 0}, size), PanelArt(int(size.x), int(size.y)), false);
+    card.raycastTarget = true;
+    parts.card = &card.gameObject();
+    parts.root->AddComponent<Animator>().controller = PanelStates();
+    shade.gameObject().SetActive(false);
+    parts.card->SetActive(false);
+    return parts;
+}
+
+Text& Question(GameObject& card, const std::string& key, const std::string& english, float width, float height) {
+    Text& text = Label(card, "Question", AlongTop(60, {width, height}), english,
+                       {54, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
+    text.resizeTextForBestFit = true;
+    text.resizeTextMinSize = 30;
+    text.resizeTextMaxSize = 54;
+    return Localize(text, key);
+}
+
+/// The two answers side by side at the card's bottom; locked until the panel is in.
+void Answers(GameObject& card, float bottom, Ref<Button>& yes, Ref<Button>& no) {
+    yes = &MenuButton(card, "YesButton", {{0.5f, 0}, {0.5f, 0}, {1, 0}, {-20, bottom}, {340, 150}},
+                      ButtonColor::green, Icon::play, "yesButton", "Yes", 56);
+    no = &MenuButton(card, "NoButton", {{0.5f, 0}, {0.5f, 0}, {0, 0}, {20, bottom}, {340, 150}},
+                     ButtonColor::grey, Icon::close, "noButton", "No", 56);
+    yes->interactable = false;
+    no->interactable = false;
+}
+
+}  // namespace
+
+void BuildPanels(GameObject& canvas, MenuManager& menu) {
+    const Ref<MenuManager> m = &menu;
+    auto call = [m](void (MenuManager::*action)()) {
+        return [m, action] {
+            if (!m) return;
+            m->buttonSound();
+            (m.get()->*action)();
+        };
+    };
+
+    // The sign-in offer.
+    {
+        PanelParts p = Panel(canvas, "ConnectPanel", {900, 640});
+        menu.connectPanel = p.root;
+        Text& text = Question(*p.card, "connectQuestion",
+                              "Sign in to the games service to unlock achievements and climb the leaderboard?",
+                              780, 340);
+        menu.connectPanelText = text.GetComponent<LocalizedText>();
+        Answers(*p.card, 50, menu.connectYesButton, menu.connectNoButton);
+        Bind(*menu.connectYesButton, call(&MenuManager::logIn));
+        Bind(*menu.connectNoButton, call(&MenuManager::notLogIn));
+    }
+    // The language chooser: one button per language in language-index order, and a close button.
+    {
+        PanelParts p = Panel(canvas, "LanguagePanel", {940, 1120});
+        menu.languagePanel = p.root;
+        Text& title = Label(*p.card, "LanguageTitle", AlongTop(50, {820, 110}), "Choose your language",
+                            {58, FontStyle::Bold, kRim, TextAnchor::MiddleCenter});
+        title.resizeTextForBestFit = true;
+        title.resizeTextMinSize = 34;
+        title.resizeTextMaxSize = 58;
+        Localize(title, "languagePanelTitle");
+        struct Choice {
+            const char* key;
+            const char* name;
+        };
+        constexpr Choice kChoices[] = {
+            {"languageNameEnglish", "English"},      {"languageNameSpanish", "Español"},
+            {"languageNamePortuguese", "Português"}, {"languageNameFrench", "Français"},
+            {"languageNameGerman", "Deutsch"},       {"languageNameItalian", "Italiano"},
+        };
+        for (int i = 0; i < 6; ++i) {
+            const float y = 200.0f + (i / 2) * 200.0f;
+            const Place place = i % 2 == 0 ? FromTopLeft(50, y, {400, 160}) : FromTopRight(50, y, {400, 160});
+            Button& button = MenuButton(*p.card, std::string("Language") + std::to_string(i), place,
+                                        ButtonColor::blue, Icon::play, kChoices[i].key, kChoices[i].name, 50);
+            button.gameObject().FindChild("Icon")->GetComponent<Image>()->sprite = SpriteOf(FlagArt(i, 96, 64));
+            button.interactable = false;
+            menu.languagePanelButtons.push_back(&button);
+            Bind(button, [m, i] {
+                if (!m) return;
+                m->buttonSound();
+                m->changeLanguage(i);
+                // The language button's flag follows the choice.
+                if (m->languageButton)
+                    if (GameObject* icon = m->languageButton->gameObject().FindChild("Icon"))
+                        if (auto* flag = icon->GetComponent<FlagImage>()) flag->changeFlag(i);
+                m->toggleLanguagePanel(false);
+            });
+        }
+        Button& close = RoundButton(*p.card, "LanguageClose", AlongBottom(50, {150, 150}), ButtonColor::grey,
+                                    Icon::close);
+        close.interactable = false;
+        menu.languagePanelButtons.push_back(&close);
+        Bind(close, [m] {
+            if (!m) return;
+            m->buttonSound();
+            m->toggleLanguagePanel(false);
+        });
+    }
+    // The missions advert offer.
+    {
+        PanelParts p = Panel(canvas, "MissionAdPanel", {900, 600});
+        menu.missionAdPanel = p.root;
+        Question(*p.card, "missionAdQuestion", "Watch an advert to swap your unfinished missions for new ones?",
+                 780, 300);
+        Answers(*p.card, 50, menu.adYesButton, menu.adNoButton);
+        Bind(*menu.adYesButton, call(&MenuManager::watchMissionAd));
+        Bind(*menu.adNoButton, call(&MenuManager::denyWatchMissionAd));
+    }
+    // The notice that the missions were already refreshed today.
+    {
+        PanelParts p = Panel(canvas, "RefreshedAdPanel", {900, 600});
+        menu.refreshedAdPanel = p.root;
+        Question(*p.card, "missionsAlreadyRefreshed",
+                 "You have already swapped your missions today. Come back tomorrow!", 780, 300);
+        Button& ok = MenuButton(*p.card, "OkButton", AlongBottom(50, {360, 150}), ButtonColor::green, Icon::play,
+                                "okButton", "OK", 56);
+        ok.interactable = false;
+        menu.refreshedYesButton = &ok;
+        Bind(ok, [m] {
+            if (!m) return;
+            m->buttonSound();
+            m->toggleAlreadyRefreshedPanel(false);
+        });
+    }
+    // The exit question, over everything else (it may open over the sign-in offer).
+    {
+        PanelParts p = Panel(canvas, "ExitPanel", {900, 560});
+        menu.exitPanel = p.root;
+        Question(*p.card, "exitQuestion", "Do you want to leave the game?", 780, 260);
+        Answers(*p.card, 50, menu.exitYesButton, menu.exitNoButton);
+        Bind(*menu.exitYesButton, call(&MenuManager::exit));
+        Bind(*menu.exitNoButton, call(&MenuManager::cancelExitButton));
+    }
+}
+
+}  // namespace tw::main_menu

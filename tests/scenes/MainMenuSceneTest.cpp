@@ -1,0 +1,525 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/RectTransform.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneRegistry.h"
+#include "engine/Screen.h"
+#include "engine/Text.h"
+#include "frontend/AudioManager.h"
+#include "frontend/LocalizationManager.h"
+#include "frontend/MenuManager.h"
+#include "frontend/SceneLoader.h"
+#include "progression/MissionManager.h"
+#include "progression/MissionSet.h"
+#include "progression/StatisticsRenderer.h"
+#include "run/BackgroundBackgroundManager.h"
+#include "run/GameManager.h"
+#include "save/ProgressManager.h"
+#include "scenes/LoadingScene.h"
+#include "services/GamesServiceBackend.h"
+#include "services/PlayGamesScript.h"
+#include "SceneWorld.h"
+
+namespace tw::test {
+namespace {
+
+/// A games service whose sign-in answers with a fixed outcome.
+class FixedGamesService : public GamesServiceBackend {
+public:
+    explicit FixedGamesService(bool succeeds) : m_succeeds(succeeds) {}
+    bool HasLocalPlayer() override { return true; }
+    void Authenticate(std::function<void(bool)> done) override { done(m_succeeds); }
+
+private:
+    bool m_succeeds;
+};
+
+/// The game launched from its "Loading" scene, as a player starts it, up to the settled main menu;
+/// touches are taps on the buttons' places on the screen.
+class MainMenuWorld : public SceneWorld {
+protected:
+    void TearDown() override {
+        SceneWorld::TearDown();
+        GamesServiceBackend::Install(nullptr);
+        if (m_fakeTutorial) SceneRegistry::Unregister("Tutorial");
+        Platform::ResetQuit();
+    }
+
+    /// `signInSucceeds` false makes this launch's sign-in fail.
+    void Launch(PhoneShape shape = {1080, 1920}, bool signInSucceeds = true, bool draw = false) {
+        GamesServiceBackend::Install(std::make_shared<FixedGamesService>(signInSucceeds));
+        OpenScene("Loading", shape, draw);
+        if (draw) engine().SetRenderer({});
+        ASSERT_TRUE(StepUntil(InMenu)) << "the start-up never reached the main menu";
+        Settle();
+    }
+
+    /// Waits out the curtain leaving the menu and the menu's entrance.
+    void Settle() { StepSeconds(1.5f); }
+
+    bool StepUntil(const std::function<bool()>& done, int frames = 1200) {
+        for (int i = 0; i < frames && !done(); ++i) Step();
+        return done();
+    }
+    static bool InScene(const std::string& name) {
+        return SceneManager::ActiveSceneName() == name && SceneLoader::instance &&
+               !SceneLoader::instance->IsLoadingScene();
+    }
+    static bool InMenu() { return InScene("MainMenu"); }
+
+    MenuManager& Menu() { return *Get("MenuManager").GetComponent<MenuManager>(); }
+    Animator& CanvasStates() { return *Get("Canvas").GetComponent<Animator>(); }
+    static std::string PanelState(const Ref<GameObject>& panel) {
+        return panel->GetComponent<Animator>()->currentStateName();
+    }
+
+    /// A finger tap on the middle of the button as it is on the screen.
+    void Click(const Ref<Button>& button) {
+        ASSERT_TRUE(button) << "no such button";
+        const Vector2 c = RectTransform::Of(button->gameObject()).screenRect().center();
+        Tap({c.x, Screen::height() - c.y});
+    }
+    void Back() { PressKey(KeyCode::Escape); }
+    bool OnScreen(GameObject& object) {
+        const RectF r = RectTransform::Of(object).screenRect();
+        return object.activeInHierarchy() && r.x >= -1 && r.y >= -1 && r.xMax() <= Screen::width() + 1 &&
+               r.yMax() <= Screen::height() + 1;
+    }
+
+    /// A "Tutorial" scene for the path of a first play once the tutorial exists.
+    void RegisterTutorial() {
+        SceneRegistry::Register("Tutorial", [](Scene& scene) { BuildSceneTransition(scene); });
+        m_fakeTutorial = true;
+    }
+
+    /// The match's own way back to the menu, once the match is under way.
+    void ReturnFromMatch() {
+        ASSERT_TRUE(StepUntil([] { return InScene("Game"); })) << "the match never opened";
+        ASSERT_TRUE(GameManager::instance);
+        GameManager::instance->LoadMainMenu();
+        ASSERT_TRUE(StepUntil(InMenu)) << "the match never returned to the menu";
+        Settle();
+    }
+
+    std::filesystem::path Output() {
+        auto folder = std::filesystem::current_path() / "test-output" / "MainMenuSceneTest";
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+
+private:
+    bool m_fakeTutorial = false;
+};
+
+TEST_F(MainMenuWorld, TheFirstLaunchLeavesOnlyPlayUsableAndTheNextLaunchUnlocksEverything) {
+    Launch();
+    MenuManager& menu = Menu();
+    EXPECT_TRUE(menu.play->interactable);
+    for (const Ref<Button>& locked : {menu.album, menu.packs, menu.missions, menu.shop, menu.options})
+        EXPECT_FALSE(locked->interactable) << locked->gameObject().name();
+    auto faceOf = [](const Ref<Button>& b) { return b->GetComponent<Image>()->sprite; };
+    EXPECT_EQ(faceOf(menu.album), menu.disabledSprite);
+    EXPECT_EQ(faceOf(menu.packs), menu.disabledSprite);
+    EXPECT_EQ(faceOf(menu.missions), menu.disabledMissions);
+    EXPECT_EQ(faceOf(menu.options), menu.disabledSettings);
+    EXPECT_EQ(faceOf(menu.shop), menu.disabledShop);
+    // A locked button does not answer a tap.
+    Click(menu.options);
+    StepSeconds(0.8f);
+    EXPECT_EQ(Menu().state, menuState::main);
+    EXPECT_TRUE(Get("HOME").activeSelf());
+
+    // A later launch of a player who has played.
+    TearDown();
+    SetUp();
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch();
+    MenuManager& again = Menu();
+    for (const Ref<Button>& b : again.HomeButtons()) EXPECT_TRUE(b->interactable) << b->gameObject().name();
+    EXPECT_NE(faceOf(again.album), again.disabledSprite);
+}
+
+TEST_F(MainMenuWorld, TheFirstPlayIsAMatchUntilTheTutorialExistsAndThenTheTutorial) {
+    Launch();
+    Click(Menu().play);
+    ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
+    EXPECT_EQ(Prefs::GetInt("TutorialLaunched"), 0) << "the tutorial must still be offered once it exists";
+    ASSERT_TRUE(AudioManager::instance);
+    EXPECT_TRUE(StepUntil([] { return AudioManager::instance->juke->clip == AudioManager::instance->GameMusic; }))
+        << "the game music never took over";
+
+    // Back in the menu, a finished match lifts the first-launch lock even without a tutorial.
+    ProgressManager::Instance().progress.Stats_GamesPlayed = 1;
+    GameManager::instance->LoadMainMenu();
+    ASSERT_TRUE(StepUntil(InMenu));
+    Settle();
+    EXPECT_TRUE(Menu().options->interactable);
+
+    // With a tutorial in the build the first play opens it and marks it launched.
+    TearDown();
+    SetUp();
+    RegisterTutorial();
+    Launch();
+    Click(Menu().play);
+    ASSERT_TRUE(StepUntil([] { return InScene("Tutorial"); }));
+    EXPECT_EQ(Prefs::GetInt("TutorialLaunched"), 1);
+}
+
+TEST_F(MainMenuWorld, TheBackKeyOnTheHomePageOpensAndClosesTheExitQuestionWhoseYesQuits) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch();
+    MenuManager& menu = Menu();
+    Back();
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.exitPanel), "In");
+    EXPECT_TRUE(menu.exitYesButton->interactable);
+    EXPECT_FALSE(menu.play->interactable);
+    Back();
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.exitPanel), "Hidden");
+    EXPECT_TRUE(menu.play->interactable);
+
+    Back();
+    StepSeconds(0.4f);
+    EXPECT_FALSE(Platform::QuitRequested());
+    Click(menu.exitYesButton);
+    EXPECT_TRUE(Platform::QuitRequested());
+}
+
+TEST_F(MainMenuWorld, AFailedSignInOffersToSignInUntilThePlayerDeclines) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch({1080, 1920}, false);
+    MenuManager& menu = Menu();
+    EXPECT_EQ(PanelState(menu.connectPanel), "In");
+    EXPECT_EQ(Prefs::GetInt("IsConnected"), 0);
+
+    // With the offer up: the first press opens the exit question over it, the second closes the offer,
+    // the third the exit question.
+    Back();
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.exitPanel), "In");
+    EXPECT_EQ(PanelState(menu.connectPanel), "In");
+    Back();
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.connectPanel), "Hidden");
+    EXPECT_EQ(PanelState(menu.exitPanel), "In");
+    Back();
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.exitPanel), "Hidden");
+    EXPECT_EQ(Prefs::GetInt("Connects"), 0) << "pressing back is no answer";
+
+    // The next menu start of the same launch finds no new outcome: no offer.
+    Click(Menu().play);
+    ReturnFromMatch();
+    EXPECT_EQ(PanelState(Menu().connectPanel), "Hidden");
+
+    // Another failed attempt offers again; declining ends the offers for good.
+    ASSERT_TRUE(PlayGamesScript::instance);
+    PlayGamesScript::instance->Login();
+    EXPECT_EQ(Prefs::GetInt("IsConnected"), 2);
+    Click(Menu().play);
+    ReturnFromMatch();
+    ASSERT_EQ(PanelState(Menu().connectPanel), "In");
+    StepSeconds(0.4f);
+    Click(Menu().connectNoButton);
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(Menu().connectPanel), "Hidden");
+    EXPECT_EQ(Prefs::GetInt("Connects"), 2);
+    EXPECT_TRUE(Menu().options->interactable);
+    PlayGamesScript::instance->Login();
+    Click(Menu().play);
+    ReturnFromMatch();
+    EXPECT_EQ(PanelState(Menu().connectPanel), "Hidden");
+}
+
+struct ShapeCase {
+    PhoneShape shape;
+    const char* settingsOpen;
+    const char* missionsOpen;
+};
+
+inline void PrintTo(const ShapeCase& c, std::ostream* out) { *out << Describe(c.shape); }
+
+class MainMenuShapes : public MainMenuWorld, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(MainMenuShapes, PagesOpenWithTheMoveOfTheScreenShapeAndEndFullyOnScreen) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch(GetParam().shape);
+    MenuManager& menu = Menu();
+    Click(menu.options);
+    StepSeconds(0.8f);
+    EXPECT_EQ(CanvasStates().currentStateName(), GetParam().settingsOpen);
+    EXPECT_EQ(menu.state, menuState::config);
+    EXPECT_FALSE(menu.HOME->activeSelf()) << "the home page is switched off after the move";
+    EXPECT_TRUE(OnScreen(*menu.SETTINGS));
+    for (const Ref<Button>& b : menu.SettingsButtons()) EXPECT_TRUE(OnScreen(b->gameObject())) << b->gameObject().name();
+
+    Click(menu.optionsBack);
+    StepSeconds(0.8f);
+    Click(menu.missions);
+    StepSeconds(0.8f);
+    EXPECT_EQ(CanvasStates().currentStateName(), GetParam().missionsOpen);
+    EXPECT_TRUE(OnScreen(*menu.MISSIONS));
+    EXPECT_TRUE(OnScreen(menu.missionsAdButton->gameObject()));
+    EXPECT_TRUE(OnScreen(menu.missionsMenu->gameObject()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phones, MainMenuShapes,
+    ::testing::Values(ShapeCase{{1080, 1920}, "settings_open", "missions_open"},
+                      ShapeCase{{1080, 2160}, "settings_open", "missions_open"},
+                      ShapeCase{{1200, 2000}, "settings_open", "missions_open"},
+                      ShapeCase{{1536, 2048}, "settings4:3_open", "missions4:3_open"}),
+    [](const auto& info) { return Describe(info.param.shape); });
+
+TEST_F(MainMenuWorld, ChangingTheLanguageRelabelsThePageAndTheMissionsAtOnce) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch();
+    MenuManager& menu = Menu();
+    Click(menu.options);
+    StepSeconds(0.8f);
+    Text& title = *menu.SETTINGS->FindChild("Title/TitleText")->GetComponent<Text>();
+    EXPECT_EQ(title.text, "Settings");
+    Click(menu.languageButton);
+    StepSeconds(0.4f);
+    ASSERT_EQ(PanelState(menu.languagePanel), "In");
+    Click(menu.languagePanelButtons[1]);  // Spanish
+    EXPECT_EQ(title.text, "Ajustes");
+    EXPECT_EQ(LocalizationManager::instance->getActualLanguageInt(), 1);
+    EXPECT_EQ(ProgressManager::Instance().progress.Language, "spanish");
+    const Mission* shown = menu.mm->MissionSearch(menu.mm->Miss1->ID);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(menu.mm->Miss1->description->text, shown->Descriptions[1]);
+    EXPECT_NE(shown->Descriptions[1], shown->Descriptions[0]);
+    // The chooser closed; the flag on the language button shows the new language.
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.languagePanel), "Hidden");
+    EXPECT_TRUE(menu.stats->interactable);
+}
+
+TEST_F(MainMenuWorld, MutedMusicStaysMutedThroughAMatchAndTheMenuShowsIt) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch();
+    Click(Menu().options);
+    StepSeconds(0.8f);
+    Click(Menu().muteMusic);
+    EXPECT_TRUE(AudioManager::instance->getMuteMusic());
+    EXPECT_EQ(Menu().muteMusicImage->sprite, Menu().MusicOffButton);
+    EXPECT_EQ(Menu().muteSFXImage->sprite, Menu().SFXOnButton);
+    Back();
+    StepSeconds(0.8f);
+    Click(Menu().play);
+    ReturnFromMatch();
+    EXPECT_TRUE(AudioManager::instance->getMuteMusic());
+    EXPECT_EQ(Menu().muteMusicImage->sprite, Menu().MusicOffButton);
+    EXPECT_EQ(Menu().muteSFXImage->sprite, Menu().SFXOnButton);
+}
+
+TEST_F(MainMenuWorld, ReturningFromAMatchShowsTheNewCoinsMissionsAndStatistics) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch();
+    Click(Menu().play);
+    ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
+    GameProgress& record = ProgressManager::Instance().progress;
+    record.Coins = 1234;
+    record.Stats_GamesPlayed = 7;
+    record.Mission1Progress = 1;
+    ReturnFromMatch();
+    EXPECT_EQ(Get("Coins").GetComponent<Text>()->text, "1234");
+    EXPECT_EQ(Menu().mm->Miss1->progress->text.substr(0, 1), "1");
+
+    Click(Menu().options);
+    StepSeconds(0.8f);
+    Click(Menu().stats);
+    StepSeconds(0.8f);
+    ASSERT_TRUE(StatisticsRenderer::instance);
+    EXPECT_EQ(StatisticsRenderer::instance->stats[0]->value->text, "7");
+}
+
+TEST_F(MainMenuWorld, EveryButtonAnswersAndTheBackKeyWalksBackToTheHomePage) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch();
+    MenuManager& menu = Menu();
+    std::vector<std::string> opened;
+    menu.openURL = [&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    auto settle = [this] { StepSeconds(0.8f); };
+
+    // Settings, and from there statistics and credits, each left by the back key.
+    Click(menu.options);
+    settle();
+    ASSERT_EQ(menu.state, menuState::config);
+    Click(menu.stats);
+    settle();
+    EXPECT_EQ(menu.state, menuState::stats);
+    EXPECT_TRUE(OnScreen(*menu.STATS));
+    Back();
+    settle();
+    EXPECT_EQ(menu.state, menuState::config);
+    Click(menu.credits);
+    settle();
+    EXPECT_EQ(menu.state, menuState::credits);
+    EXPECT_TRUE(OnScreen(*menu.CREDITS));
+    Click(menu.backCredits);
+    settle();
+    EXPECT_EQ(menu.state, menuState::config);
+    EXPECT_TRUE(menu.stats->interactable);
+
+    // The sign-in offer from the settings page, closed by the back key without leaving the page.
+    Click(menu.signIn);
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.connectPanel), "In");
+    Back();
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.connectPanel), "Hidden");
+    EXPECT_EQ(menu.state, menuState::config);
+    // The language chooser likewise.
+    Click(menu.languageButton);
+    StepSeconds(0.4f);
+    Back();
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.languagePanel), "Hidden");
+    EXPECT_EQ(menu.state, menuState::config);
+
+    // The links, each once, through the recorder.
+    Click(menu.twitterButton);
+    Click(menu.googlePlayButton);
+    Click(menu.privacyPolicy);
+    ASSERT_EQ(opened.size(), 4u) << "follow opens the app link and, at once, the web page too";
+    EXPECT_EQ(Prefs::GetInt("Follow"), 1);
+    EXPECT_EQ(Prefs::GetInt("Rate"), 1);
+    // The buttons of screens that are not in this build answer without leaving.
+    Click(menu.tutorial);
+    Click(menu.achievements);
+    Click(menu.leaderboard);
+    Step(2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
+
+    Back();
+    settle();
+    EXPECT_EQ(menu.state, menuState::main);
+    EXPECT_TRUE(menu.HOME->activeSelf());
+    EXPECT_FALSE(menu.SETTINGS->activeSelf());
+
+    // Missions: the refresh offer is only made while an advert could be shown.
+    Click(menu.missions);
+    settle();
+    ASSERT_EQ(menu.state, menuState::missions);
+    Click(menu.missionsAdButton);
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.missionAdPanel), "Hidden");
+    menu.rewardedAdReady = [] { return true; };
+    Click(menu.missionsAdButton);
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.missionAdPanel), "In");
+    Back();
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.missionAdPanel), "Hidden");
+    EXPECT_EQ(menu.state, menuState::missions) << "the back key only closed the offer";
+    Click(menu.missionsAdButton);
+    StepSeconds(0.4f);
+    Click(menu.adYesButton);
+    EXPECT_EQ(ProgressManager::Instance().progress.MissionRefresh, 1);
+    StepSeconds(0.4f);
+    // Used up: the notice instead of the offer.
+    menu.setMissionMenuActive();
+    Click(menu.missionsAdButton);
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.refreshedAdPanel), "In");
+    Click(menu.refreshedYesButton);
+    StepSeconds(0.4f);
+    EXPECT_EQ(PanelState(menu.refreshedAdPanel), "Hidden");
+    Click(menu.missionsMenu);
+    settle();
+    EXPECT_EQ(menu.state, menuState::main);
+
+    // Album and packs are not in this build; the shop is, and its back key returns here.
+    Click(menu.album);
+    Click(menu.packs);
+    Step(2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
+    Click(menu.shop);
+    ASSERT_TRUE(StepUntil([] { return InScene("Shop"); }));
+    StepSeconds(1.5f);
+    EXPECT_EQ(Get("Coins").GetComponent<Text>()->text,
+              std::to_string(ProgressManager::Instance().progress.Coins));
+    Back();
+    ASSERT_TRUE(StepUntil(InMenu));
+}
+
+TEST_F(MainMenuWorld, TheMenuBackgroundLastsAcrossScenesAndStaysOutOfTheMatchView) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch();
+    ASSERT_TRUE(BackgroundBackgroundManager::instance);
+    const BackgroundBackgroundManager* first = BackgroundBackgroundManager::instance.get();
+    const std::string menuTheme = first->levelSkin.LevelName;
+    EXPECT_FALSE(menuTheme.empty());
+    Click(Menu().play);
+    ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_NE(GameManager::instance->_levelSkin.LevelName, menuTheme) << "the match draws another theme";
+    GameManager::instance->LoadMainMenu();
+    ASSERT_TRUE(StepUntil(InMenu));
+    EXPECT_EQ(BackgroundBackgroundManager::instance.get(), first) << "one background for the whole run";
+}
+
+class MainMenuScreens : public MainMenuWorld, public ::testing::WithParamInterface<PhoneShape> {
+protected:
+    void Shoot(const std::string& page) {
+        renderer->Install(engine());
+        Step();
+        engine().SetRenderer({});
+        ASSERT_TRUE(renderer->SavePng((Output() / ("menu_" + page + "_" + Describe(GetParam()) + ".png")).string()));
+    }
+};
+
+TEST_P(MainMenuScreens, HomeSettingsMissionsAndStatisticsPagesLookFinished) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    ProgressManager::Instance().progress.Stats_GamesPlayed = 12;
+    ProgressManager::Instance().progress.Stats_GameTime = 3725;
+    Launch(GetParam(), true, true);
+    MenuManager& menu = Menu();
+    Shoot("home");
+    Click(menu.options);
+    StepSeconds(0.8f);
+    Shoot("settings");
+    Click(menu.stats);
+    StepSeconds(0.8f);
+    Shoot("statistics");
+    for (const Ref<StatisticInfo>& row : StatisticsRenderer::instance->stats) EXPECT_FALSE(row->value->text.empty());
+    Back();
+    StepSeconds(0.8f);
+    Back();
+    StepSeconds(0.8f);
+    Click(menu.missions);
+    StepSeconds(0.8f);
+    Shoot("missions");
+    for (const Ref<MissionSet>& slot : {menu.mm->Miss1, menu.mm->Miss2, menu.mm->Miss3}) {
+        EXPECT_FALSE(slot->description->text.empty());
+        EXPECT_TRUE(OnScreen(slot->gameObject()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, MainMenuScreens,
+                         ::testing::Values(PhoneShape{1080, 1920}, PhoneShape{1536, 2048}),
+                         [](const auto& info) { return Describe(info.param); });
+
+}  // namespace
+}  // namespace tw::test

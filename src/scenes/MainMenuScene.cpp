@@ -78,9 +78,11 @@ void Bind(Button& button, std::function<void()> action) { button.onClick.push_ba
 GameObject& Page(GameObject& canvas, const std::string& name) { return Element(canvas, name, Filling()); }
 
 void PageTitle(GameObject& page, const std::string& key, const std::string& english) {
-    Image& ribbon = Picture(page, "Title", AlongTop(60, {640, 170}),
-                            Art().Get("ui/banner/640x170", [] { return UiArt::Banner(640, 170); }), false);
-    Text& label = Label(ribbon.gameObject(), "TitleText", Filling(24), english,
+    Image& ribbon = Picture(page, "Title", AlongTop(60, {760, 170}),
+                            Art().Get("ui/banner/760x170", [] { return UiArt::Banner(760, 170); }), false);
+    // Inside the ribbon's folded ends, so a long title shrinks instead of running over them.
+    const Place band{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * 110.0f, -2 * 28.0f}};
+    Text& label = Label(ribbon.gameObject(), "TitleText", band, english,
                         {76, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
     label.resizeTextForBestFit = true;
     label.resizeTextMinSize = 40;

@@ -321,7 +321,7 @@ void MenuManager::toggleConnectPanel(bool v) {
         StartPanelRoutine("toggleConnectButtonsIn", toggleConnectButtonsIn());
     else
         StartPanelRoutine("toggleConnectButtonsOut",
-                          toggleConnectButtonsOut(Prefs::GetInt(kTutorialLaunched) == 0));
+                          toggleConnectButtonsOut(NeverPlayed()));
 }
 
 void MenuManager::toggleAdPanel(bool v) {

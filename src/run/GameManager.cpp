@@ -308,14 +308,14 @@ void GameManager::showGameOverMenu() {
 
 void GameManager::ResetGame() { LoadSceneIfThere("Game"); }
 
-void GameManager::LoadMainMenu() {
-    if (AudioManager::instance) AudioManager::instance->ChangeToMenu();
-    LoadSceneIfThere("MainMenu");
-}
+void GameManager::LoadMainMenu() { LoadWithMenuMusic("MainMenu"); }
 
-void GameManager::LoadAlbumScene() {
-    if (AudioManager::instance) AudioManager::instance->ChangeToMenu();
-    LoadSceneIfThere("Album");
+void GameManager::LoadAlbumScene() { LoadWithMenuMusic("Album"); }
+
+void GameManager::LoadWithMenuMusic(const char* scene) {
+    // A scene that is not there leaves the match as it is, its music included.
+    if (SceneRegistry::Has(scene) && AudioManager::instance) AudioManager::instance->ChangeToMenu();
+    LoadSceneIfThere(scene);
 }
 
 void GameManager::LoadSceneIfThere(const char* scene) {

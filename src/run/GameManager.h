@@ -115,6 +115,8 @@ private:
     /// Changes to `scene` when it exists, through the scene loader when there is one (directly
     /// otherwise, as a match opened on its own has no loader); logs when the scene is not there.
     static void LoadSceneIfThere(const char* scene);
+    /// The change to the menu music, then the scene, for the menus' ways out of the match.
+    static void LoadWithMenuMusic(const char* scene);
     Routine StopGame();
     Routine fillBar();
     /// What ended the match, as the statistics count it: 't' for the time bar, else the move the

@@ -222,8 +222,10 @@ void BuildCreditsPage(GameObject& canvas, MenuManager& menu) {
         Localize(Label(card, std::string(line.key), AlongTop(y, {800, 70}), line.english,
                        {46, FontStyle::Bold, kRim, TextAnchor::MiddleCenter}),
                  line.key);
-        Label(card, std::string(line.key) + "Names", AlongTop(y + 70, {800, 70}), line.names,
-              {38, FontStyle::Normal, kInk, TextAnchor::MiddleCenter});
+        const std::string names = std::string(line.key) + "Names";
+        Localize(Label(card, names, AlongTop(y + 70, {800, 70}), line.names,
+                       {38, FontStyle::Normal, kInk, TextAnchor::MiddleCenter}),
+                 names);
         y += 190.0f;
     }
     Localize(Label(card, "Thanks", AlongTop(y + 20, {800, 90}), "Thanks for playing!",

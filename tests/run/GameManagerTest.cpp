@@ -338,8 +338,8 @@ TEST_F(BareMatch, MenusChangeTheMusicAndLeaveOnlyForASceneThatIsThere) {
     ASSERT_FALSE(SceneRegistry::Has("MainMenu"));
     const std::string before = SceneManager::ActiveSceneName();
 
-    manager->LoadMainMenu();  // no "MainMenu" in this build of the world
-    EXPECT_TRUE(AudioManager::instance->IsRoutineRunning("MusicChange"));
+    manager->LoadMainMenu();  // no "MainMenu" in this build of the world: the match plays on, music too
+    EXPECT_FALSE(AudioManager::instance->IsRoutineRunning("MusicChange"));
     Step();
     EXPECT_EQ(SceneManager::ActiveSceneName(), before);
     EXPECT_NE(Find("GameManager"), nullptr);

@@ -33,67 +33,24 @@
 #include "scenes/LoadingScene.h"
 #include "services/GamesServiceBackend.h"
 #include "services/PlayGamesScript.h"
-#include "SceneWorld.h"
+#include "MenuWorld.h"
 
 namespace tw::test {
 namespace {
 
-/// A games service whose sign-in answers with a fixed outcome.
-class FixedGamesService : public GamesServiceBackend {
-public:
-    explicit FixedGamesService(bool succeeds) : m_succeeds(succeeds) {}
-    bool HasLocalPlayer() override { return true; }
-    void Authenticate(std::function<void(bool)> done) override { done(m_succeeds); }
-
-private:
-    bool m_succeeds;
-};
-
-/// The game launched from its "Loading" scene, as a player starts it, up to the settled main menu;
-/// touches are taps on the buttons' places on the screen.
-class MainMenuWorld : public SceneWorld {
+class MainMenuWorld : public MenuWorld {
 protected:
     void TearDown() override {
-        SceneWorld::TearDown();
-        GamesServiceBackend::Install(nullptr);
+        MenuWorld::TearDown();
         if (m_fakeTutorial) SceneRegistry::Unregister("Tutorial");
         Platform::ResetQuit();
     }
 
-    /// `signInSucceeds` false makes this launch's sign-in fail.
-    void Launch(PhoneShape shape = {1080, 1920}, bool signInSucceeds = true, bool draw = false) {
-        GamesServiceBackend::Install(std::make_shared<FixedGamesService>(signInSucceeds));
-        OpenScene("Loading", shape, draw);
-        if (draw) engine().SetRenderer({});
-        ASSERT_TRUE(StepUntil(InMenu)) << "the start-up never reached the main menu";
-        Settle();
-    }
-
-    /// Waits out the curtain leaving the menu and the menu's entrance.
-    void Settle() { StepSeconds(1.5f); }
-
-    bool StepUntil(const std::function<bool()>& done, int frames = 1200) {
-        for (int i = 0; i < frames && !done(); ++i) Step();
-        return done();
-    }
-    static bool InScene(const std::string& name) {
-        return SceneManager::ActiveSceneName() == name && SceneLoader::instance &&
-               !SceneLoader::instance->IsLoadingScene();
-    }
-    static bool InMenu() { return InScene("MainMenu"); }
-
-    MenuManager& Menu() { return *Get("MenuManager").GetComponent<MenuManager>(); }
     Animator& CanvasStates() { return *Get("Canvas").GetComponent<Animator>(); }
     static std::string PanelState(const Ref<GameObject>& panel) {
         return panel->GetComponent<Animator>()->currentStateName();
     }
 
-    /// A finger tap on the middle of the button as it is on the screen.
-    void Click(const Ref<Button>& button) {
-        ASSERT_TRUE(button) << "no such button";
-        const Vector2 c = RectTransform::Of(button->gameObject()).screenRect().center();
-        Tap({c.x, Screen::height() - c.y});
-    }
     void Back() { PressKey(KeyCode::Escape); }
     bool OnScreen(GameObject& object) {
         const RectF r = RectTransform::Of(object).screenRect();

@@ -9,7 +9,6 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
-#include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -585,14 +584,7 @@ void MenuManager::FirePanel(const Ref<GameObject>& panel, bool in) {
     if (Animator* animator = panel->GetComponent<Animator>()) animator->SetTrigger(in ? "in" : "out");
 }
 
-void MenuManager::LoadScene(const std::string& name) {
-    if (SceneLoader::instance) {
-        SceneLoader::instance->LoadScene(name);
-        return;
-    }
-    // A menu opened without the start-up scene (a developer's --scene) changes scenes directly.
-    SceneManager::LoadScene(name);
-}
+void MenuManager::LoadScene(const std::string& name) { SceneLoader::Change(name); }
 
 void MenuManager::LoadIfThere(const std::string& name) {
     if (!SceneRegistry::Has(name)) {

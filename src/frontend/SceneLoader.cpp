@@ -45,6 +45,13 @@ void SceneLoader::Start() {
 
 void SceneLoader::LoadScene(const std::string& sceneName) { StartRoutine("LoadingScene", LoadingScene(sceneName)); }
 
+void SceneLoader::Change(const std::string& sceneName) {
+    if (instance)
+        instance->LoadScene(sceneName);
+    else
+        SceneManager::LoadScene(sceneName);
+}
+
 SceneTransition* SceneLoader::FindSceneTransition() {
     GameObject* curtain = Find("SceneTransition");
     return curtain ? curtain->GetComponent<SceneTransition>() : nullptr;

@@ -58,6 +58,9 @@ public:
 
     /// Starts the change to `sceneName` (the routine "LoadingScene").
     void LoadScene(const std::string& sceneName);
+    /// Changes to `sceneName` behind the curtain when the loader runs; a scene opened on its own (a
+    /// developer's --scene) has no loader and changes directly.
+    static void Change(const std::string& sceneName);
     /// The scene change routine; an unknown scene is refused (logged) and nothing changes.
     Routine LoadingScene(std::string targetSceneName);
     /// The start-up routine: sign-in and progress, the album, the language files, then "MainMenu".

@@ -9,7 +9,6 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Singleton.h"
 #include "engine/Time.h"
@@ -324,10 +323,7 @@ void GameManager::LoadSceneIfThere(const char* scene) {
         return;
     }
     // Behind the curtain (which also saves) when the loader runs; a match opened on its own loads directly.
-    if (SceneLoader::instance)
-        SceneLoader::instance->LoadScene(scene);
-    else
-        SceneManager::LoadScene(scene);
+    SceneLoader::Change(scene);
 }
 
 void GameManager::buttonSound() {

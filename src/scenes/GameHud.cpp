@@ -117,11 +117,6 @@ struct PanelMotion {
 /// Where a state takes each panel; a panel without a target stays where it is.
 using Targets = std::array<std::optional<Vector2>, kPanelCount>;
 
-float EaseOut(float t) {
-    const float u = 1.0f - std::clamp(t, 0.0f, 1.0f);
-    return 1.0f - u * u * u;
-}
-
 /// A state entered by the trigger of its name from any state (also from itself, so that a repeated
 /// trigger never stays pending), moving the panels from where they are to its targets.
 AnimatorState& AddMotionState(AnimatorController& controller, const std::string& name, float seconds,
@@ -185,29 +180,11 @@ ButtonFace Face(ButtonColor color, Icon icon, std::string caption, float height,
     return face;
 }
 
-/// Gives `label` the text of `key` in the current language when its scene starts, and again at every
-/// change of language; without that text it keeps the one the scene gave it.
-Text& Localized(Text& label, const char* key) {
-    label.gameObject().AddComponent<LocalizedText>().identificador = key;
-    return label;
-}
-
-/// Shrinks `label` to fit its box, from `largest` down to `smallest`: translations run longer.
-Text& Fitted(Text& label, int smallest, int largest) {
-    label.resizeTextForBestFit = true;
-    label.resizeTextMinSize = smallest;
-    label.resizeTextMaxSize = largest;
-    return label;
-}
-
-/// The caption of a CaptionButton.
-Text& CaptionOf(Button& button) { return *button.gameObject().FindChild("Label")->GetComponent<Text>(); }
-
 /// A button with a localized caption that shrinks for long translations.
 Button& LocalizedButton(GameObject& parent, const std::string& name, const Place& place,
                         const ButtonFace& face, const char* key) {
     Button& button = CaptionButton(parent, name, place, face);
-    Localized(Fitted(CaptionOf(button), face.captionSize * 3 / 5, face.captionSize), key);
+    Localize(Fitted(CaptionOf(button), face.captionSize * 3 / 5, face.captionSize), key);
     return button;
 }
 
@@ -261,9 +238,7 @@ GameObject& Banner(GameObject& canvas, const std::string& name, Vector2 size, co
     label.fontStyle = FontStyle::Bold;
     label.color = Color::white();
     label.alignment = TextAnchor::MiddleCenter;
-    label.resizeTextForBestFit = true;
-    label.resizeTextMinSize = 80;
-    label.resizeTextMaxSize = 170;
+    Fitted(label, 80, 170);
     label.raycastTarget = false;
 
     auto& entry = banner.AddComponent<AnimatedEntry>();
@@ -303,9 +278,7 @@ void BuildTopBar(GameObject& canvas, HUDManager& hud, PanelMotion& motion, Built
     Text& score = Label(plate.gameObject(), "Score", Filling(12), "0",
                         {140, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
     // Four digits and more shrink into the plate.
-    score.resizeTextForBestFit = true;
-    score.resizeTextMinSize = 60;
-    score.resizeTextMaxSize = 140;
+    Fitted(score, 60, 140);
     hud.ScoreText = &score;
 
     constexpr int kBarWidth = 800, kBarHeight = 70;
@@ -344,10 +317,10 @@ void BuildPausePanel(GameObject& canvas, PanelMotion& motion, Built& built) {
     panel.raycastTarget = true;
     GameObject& p = panel.gameObject();
     motion.rects[kPausePanel] = &panel.rectTransform();
-    Localized(Fitted(Label(p, "PauseTitle", AlongTop(70, {700, 130}), "Paused",
-                           {100, FontStyle::Bold, kRim, TextAnchor::MiddleCenter}),
-                     60, 100),
-              "pauseTitle");
+    Localize(Fitted(Label(p, "PauseTitle", AlongTop(70, {700, 130}), "Paused",
+                          {100, FontStyle::Bold, kRim, TextAnchor::MiddleCenter}),
+                    60, 100),
+             "pauseTitle");
     built.continueButton =
         &LocalizedButton(p, "ContinueButton", AlongTop(250, {620, 170}),
                          Face(ButtonColor::green, Icon::play, "Resume", 170, 64), "resumeButton");
@@ -359,14 +332,14 @@ void BuildGameOverPanel(GameObject& canvas, HUDManager& hud, PanelMotion& motion
     GameObject& p = panel.gameObject();
     motion.rects[kGameOverPanel] = &panel.rectTransform();
     // The HUD sets the title's size for the screen's shape; longer translations shrink below it.
-    hud.GameOverText = &Localized(Fitted(Label(p, "GameOverText", AlongTop(60, {900, 170}), "Game over",
-                                               {120, FontStyle::Bold, kRim, TextAnchor::MiddleCenter}),
-                                         60, 120),
-                                  "gameOverTitle");
-    Localized(Fitted(Label(p, "ScoreCaption", AlongTop(240, {600, 60}), "Score",
-                           {44, FontStyle::Bold, kMuted, TextAnchor::MiddleCenter}),
-                     30, 44),
-              "scoreLabel");
+    hud.GameOverText = &Localize(Fitted(Label(p, "GameOverText", AlongTop(60, {900, 170}), "Game over",
+                                              {120, FontStyle::Bold, kRim, TextAnchor::MiddleCenter}),
+                                        60, 120),
+                                 "gameOverTitle");
+    Localize(Fitted(Label(p, "ScoreCaption", AlongTop(240, {600, 60}), "Score",
+                          {44, FontStyle::Bold, kMuted, TextAnchor::MiddleCenter}),
+                    30, 44),
+             "scoreLabel");
     hud.MatchScore = &Label(p, "MatchScore", AlongTop(300, {700, 200}), "0",
                             {130, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
 
@@ -375,10 +348,10 @@ void BuildGameOverPanel(GameObject& canvas, HUDManager& hud, PanelMotion& motion
                            PillArt(560, 96, Color::Hex(0xFF5C8D), "badge"), false);
     GameObject& b = badge.gameObject();
     Picture(b, "Star", FromTopLeft(24, 12, {72, 72}), Art().IconGlyph(Icon::star)).color = kGold;
-    Localized(Fitted(Label(b, "BadgeText", FromTopLeft(100, 6, {440, 84}), "Record!",
-                           {52, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
-                     32, 52),
-              "newRecordBadge");
+    Localize(Fitted(Label(b, "BadgeText", FromTopLeft(100, 6, {440, 84}), "Record!",
+                          {52, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
+                    32, 52),
+             "newRecordBadge");
     auto& pop = b.AddComponent<AnimatedEntry>();
     pop.animateOnStart = true;
     pop.startScale = {0.0f, 0.0f, 1.0f};
@@ -413,10 +386,10 @@ void BuildContinueOffer(GameObject& canvas, HUDManager& hud, Built& built) {
     panel.raycastTarget = true;
     GameObject& p = panel.gameObject();
     // The question wraps onto two or three lines in every language.
-    Localized(Fitted(Label(p, "RematchTitle", AlongTop(40, {720, 170}), "Watch an advert to keep climbing?",
-                           {64, FontStyle::Bold, kRim, TextAnchor::MiddleCenter}),
-                     36, 64),
-              "continueQuestion");
+    Localize(Fitted(Label(p, "RematchTitle", AlongTop(40, {720, 170}), "Watch an advert to keep climbing?",
+                          {64, FontStyle::Bold, kRim, TextAnchor::MiddleCenter}),
+                    36, 64),
+             "continueQuestion");
     GameObject& bar = Element(p, "AdTimeBar", AlongTop(220, {680, 60}));
     Image& countdown = TimeBarInto(bar, 680, 60, false);
     countdown.fillAmount = 0.0f;

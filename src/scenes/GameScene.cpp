@@ -83,11 +83,15 @@ constexpr int kTilesPerLayer = 5;
 class StaysWithCamera : public Component {
 public:
     void LateUpdate() override {
-        const Camera* camera = Camera::main();
-        if (!camera) return;
-        const Vector3 eye = camera->transform().position();
+        // Looked up once, not by a walk of the scene every frame: the match keeps its one camera.
+        if (!m_camera) m_camera = Camera::main();
+        if (!m_camera) return;
+        const Vector3 eye = m_camera->transform().position();
         transform().SetPosition({eye.x, eye.y, transform().position().z});
     }
+
+private:
+    Ref<Camera> m_camera;
 };
 
 Vector3 CameraStart() {

@@ -68,20 +68,6 @@ constexpr float kLoaderCoverSeconds = 0.8f;
 constexpr float kOpenSeconds = 0.55f;
 
 float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
-float EaseOut(float t) {
-    const float u = 1.0f - Clamp01(t);
-    return 1.0f - u * u * u;
-}
-float EaseIn(float t) {
-    const float c = Clamp01(t);
-    return c * c * c;
-}
-/// Overshoots a little before settling: a sticker slapped onto the wall.
-float EaseOutBack(float t) {
-    const float c = Clamp01(t) - 1.0f;
-    constexpr float kBack = 1.7f;
-    return 1.0f + c * c * ((kBack + 1.0f) * c + kBack);
-}
 
 /// A fixed scatter in [0, 1) per sticker, so that every wall is laid out alike without using the
 /// game's random generator.

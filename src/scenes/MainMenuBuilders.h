@@ -43,16 +43,15 @@ private:
     int m_shown = -1;
 };
 
-/// Gives `label` the text of `key` in the current language (its English text stays until the
-/// language files answer).
-Text& Localize(Text& label, const std::string& key);
-
 /// A caption button whose caption is the localized text of `key`.
 Button& MenuButton(GameObject& parent, const std::string& name, const kit::Place& place, ButtonColor color,
                    Icon icon, const std::string& key, const std::string& english, int captionSize = 52);
 
 /// Runs `action` on each click.
 void Bind(Button& button, std::function<void()> action);
+
+/// A click that plays the button sound, then runs `action` on the menu (while the menu is there).
+std::function<void()> WithSound(MenuManager& menu, void (MenuManager::*action)());
 
 /// A full-canvas page object that the "Canvas" states move.
 GameObject& Page(GameObject& canvas, const std::string& name);

@@ -91,15 +91,11 @@ void BuildLogo(GameObject& home) {
     };
     Text& title = Label(logo, "Title", AlongTop(0, {1000, 200}), "Tarnwhistle",
                         {150, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
-    title.resizeTextForBestFit = true;
-    title.resizeTextMinSize = 80;
-    title.resizeTextMaxSize = 150;
+    Fitted(title, 80, 150);
     // A shadow under the name, so that it reads on a bright sky.
     Text& shadow = Label(logo, "TitleShadow", AlongTop(8, {1000, 200}), "Tarnwhistle",
                          {150, FontStyle::Bold, Color(0.1f, 0.05f, 0.25f, 0.55f), TextAnchor::MiddleCenter});
-    shadow.resizeTextForBestFit = true;
-    shadow.resizeTextMinSize = 80;
-    shadow.resizeTextMaxSize = 150;
+    Fitted(shadow, 80, 150);
     // Drawn first, under the name.
     shadow.gameObject().SetAsFirstSibling();
 }
@@ -134,26 +130,10 @@ void BuildHomePage(GameObject& canvas, MenuManager& menu) {
     menu.disabledShop = LockedFace(w, h, false);
 
     const Ref<MenuManager> m = &menu;
-    Bind(*menu.play, [m] {
-        if (!m) return;
-        m->buttonSound();
-        m->Jugar();
-    });
-    Bind(*menu.album, [m] {
-        if (!m) return;
-        m->buttonSound();
-        m->Collection();
-    });
-    Bind(*menu.packs, [m] {
-        if (!m) return;
-        m->buttonSound();
-        m->Packs();
-    });
-    Bind(*menu.shop, [m] {
-        if (!m) return;
-        m->buttonSound();
-        m->ShopButton();
-    });
+    Bind(*menu.play, WithSound(menu, &MenuManager::Jugar));
+    Bind(*menu.album, WithSound(menu, &MenuManager::Collection));
+    Bind(*menu.packs, WithSound(menu, &MenuManager::Packs));
+    Bind(*menu.shop, WithSound(menu, &MenuManager::ShopButton));
     Bind(*menu.missions, [m] {
         if (m) m->OpenMissions();
     });

@@ -38,9 +38,7 @@ MissionSet& BuildMissionSlot(GameObject& page, int n, const Ref<MissionManager>&
 
     Text& description = Label(slot, "Description", FromTopLeft(50, 40, {600, 140}), "",
                               {42, FontStyle::Bold, kInk, TextAnchor::MiddleLeft});
-    description.resizeTextForBestFit = true;
-    description.resizeTextMinSize = 26;
-    description.resizeTextMaxSize = 42;
+    Fitted(description, 26, 42);
     set.description = &description;
 
     GameObject& bar = Element(slot, "ProgressBar", FromTopLeft(50, 200, {float(kBarWidth), float(kBarHeight)}));
@@ -172,15 +170,11 @@ void BuildStatsPage(GameObject& canvas, MenuManager& menu) {
         }
         Text& name = Label(row, "Name", {{0, 0}, {0.55f, 1}, {0, 0.5f}, {24, 0}, {-24, 0}}, kStatRows[i].english,
                            {40, FontStyle::Bold, kInk, TextAnchor::MiddleLeft});
-        name.resizeTextForBestFit = true;
-        name.resizeTextMinSize = 26;
-        name.resizeTextMaxSize = 40;
+        Fitted(name, 26, 40);
         Localize(name, kStatRows[i].key);
         Text& value = Label(row, "Value", {{0.55f, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {-24, 0}}, "0",
                             {40, FontStyle::Bold, kRim, TextAnchor::MiddleRight});
-        value.resizeTextForBestFit = true;
-        value.resizeTextMinSize = 24;
-        value.resizeTextMaxSize = 40;
+        Fitted(value, 24, 40);
         auto& info = row.AddComponent<StatisticInfo>();
         info.value = &value;
         renderer.stats.push_back(&info);

@@ -29,39 +29,26 @@ struct PanelParts {
     GameObject* card = nullptr;
 };
 
-float EaseOutBack(float t) {
-    const float u = std::clamp(t, 0.0f, 1.0f) - 1.0f;
-    constexpr float k = 1.7f;
-    return 1.0f + u * u * ((k + 1.0f) * u + k);
-}
-
 /// Hidden (default): shade and card off. "In" switches them on and pops the card in over a
 /// darkening shade; "Out" plays it back and ends hidden.
-std::shared_ptr<AnimatorController> PanelStates() {
+std::shared_ptr<AnimatorController> PanelStates(Image& shadeImage, GameObject& cardObject) {
     auto controller = std::make_shared<AnimatorController>();
-    auto parts = [](Animator& a, GameObject*& shade, GameObject*& card) {
-        shade = a.gameObject().FindChild("Shade");
-        card = a.gameObject().FindChild("Card");
-    };
-    auto show = [parts](Animator& a, float cardScale, float shadeShare) {
-        GameObject *shade = nullptr, *card = nullptr;
-        parts(a, shade, card);
+    const Ref<Image> shade = &shadeImage;
+    const Ref<GameObject> card = &cardObject;
+    auto show = [shade, card](float cardScale, float shadeShare) {
         if (card) card->transform().localScale = {cardScale, cardScale, 1.0f};
-        if (shade)
-            if (Image* image = shade->GetComponent<Image>()) image->color = Color(0, 0, 0, kShadeAlpha * shadeShare);
+        if (shade) shade->color = Color(0, 0, 0, kShadeAlpha * shadeShare);
     };
-    auto setActive = [parts](Animator& a, bool on) {
-        GameObject *shade = nullptr, *card = nullptr;
-        parts(a, shade, card);
-        if (shade) shade->SetActive(on);
+    auto setActive = [shade, card](bool on) {
+        if (shade) shade->gameObject().SetActive(on);
         if (card) card->SetActive(on);
     };
-    controller->AddState("Hidden").OnEnter([setActive](Animator& a) { setActive(a, false); });
+    controller->AddState("Hidden").OnEnter([setActive](Animator&) { setActive(false); });
     AnimatorState& in = controller->AddState("In", kPanelSeconds);
-    in.OnEnter([setActive](Animator& a) { setActive(a, true); });
-    in.Drive([show](Animator& a, float t) { show(a, 0.4f + 0.6f * EaseOutBack(t), std::clamp(t * 1.5f, 0.0f, 1.0f)); });
+    in.OnEnter([setActive](Animator&) { setActive(true); });
+    in.Drive([show](Animator&, float t) { show(0.4f + 0.6f * EaseOutBack(t), std::clamp(t * 1.5f, 0.0f, 1.0f)); });
     AnimatorState& out = controller->AddState("Out", kPanelSeconds * 0.8f);
-    out.Drive([show](Animator& a, float t) { show(a, std::max(0.0f, 1.0f - t), 1.0f - t); });
+    out.Drive([show](Animator&, float t) { show(std::max(0.0f, 1.0f - t), 1.0f - t); });
     controller->AddTransition("Out", "Hidden").OnComplete();
     controller->AddAnyStateTransition("In").OnTrigger("in");
     controller->AddAnyStateTransition("Out").OnTrigger("out");
@@ -77,7 +64,7 @@ PanelParts Panel(GameObject& canvas, const std::string& name, Vector2 size) {
     Image& card = Picture(*parts.root, "Card", Centred({0, 0}, size), PanelArt(int(size.x), int(size.y)), false);
     card.raycastTarget = true;
     parts.card = &card.gameObject();
-    parts.root->AddComponent<Animator>().controller = PanelStates();
+    parts.root->AddComponent<Animator>().controller = PanelStates(shade, *parts.card);
     shade.gameObject().SetActive(false);
     parts.card->SetActive(false);
     return parts;
@@ -86,9 +73,7 @@ PanelParts Panel(GameObject& canvas, const std::string& name, Vector2 size) {
 Text& Question(GameObject& card, const std::string& key, const std::string& english, float width, float height) {
     Text& text = Label(card, "Question", AlongTop(60, {width, height}), english,
                        {54, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
-    text.resizeTextForBestFit = true;
-    text.resizeTextMinSize = 30;
-    text.resizeTextMaxSize = 54;
+    Fitted(text, 30, 54);
     return Localize(text, key);
 }
 
@@ -106,13 +91,6 @@ void Answers(GameObject& card, float bottom, Ref<Button>& yes, Ref<Button>& no) 
 
 void BuildPanels(GameObject& canvas, MenuManager& menu) {
     const Ref<MenuManager> m = &menu;
-    auto call = [m](void (MenuManager::*action)()) {
-        return [m, action] {
-            if (!m) return;
-            m->buttonSound();
-            (m.get()->*action)();
-        };
-    };
 
     // The sign-in offer.
     {
@@ -123,8 +101,8 @@ void BuildPanels(GameObject& canvas, MenuManager& menu) {
                               780, 340);
         menu.connectPanelText = text.GetComponent<LocalizedText>();
         Answers(*p.card, 50, menu.connectYesButton, menu.connectNoButton);
-        Bind(*menu.connectYesButton, call(&MenuManager::logIn));
-        Bind(*menu.connectNoButton, call(&MenuManager::notLogIn));
+        Bind(*menu.connectYesButton, WithSound(menu, &MenuManager::logIn));
+        Bind(*menu.connectNoButton, WithSound(menu, &MenuManager::notLogIn));
     }
     // The language chooser: one button per language in language-index order, and a close button.
     {
@@ -132,9 +110,7 @@ void BuildPanels(GameObject& canvas, MenuManager& menu) {
         menu.languagePanel = p.root;
         Text& title = Label(*p.card, "LanguageTitle", AlongTop(50, {820, 110}), "Choose your language",
                             {58, FontStyle::Bold, kRim, TextAnchor::MiddleCenter});
-        title.resizeTextForBestFit = true;
-        title.resizeTextMinSize = 34;
-        title.resizeTextMaxSize = 58;
+        Fitted(title, 34, 58);
         Localize(title, "languagePanelTitle");
         struct Choice {
             const char* key;
@@ -150,7 +126,7 @@ void BuildPanels(GameObject& canvas, MenuManager& menu) {
             const Place place = i % 2 == 0 ? FromTopLeft(50, y, {400, 160}) : FromTopRight(50, y, {400, 160});
             Button& button = MenuButton(*p.card, std::string("Language") + std::to_string(i), place,
                                         ButtonColor::blue, Icon::play, kChoices[i].key, kChoices[i].name, 50);
-            button.gameObject().FindChild("Icon")->GetComponent<Image>()->sprite = SpriteOf(FlagArt(i, 96, 64));
+            IconOf(button).sprite = SpriteOf(FlagArt(i, 96, 64));
             button.interactable = false;
             menu.languagePanelButtons.push_back(&button);
             Bind(button, [m, i] {
@@ -181,8 +157,8 @@ void BuildPanels(GameObject& canvas, MenuManager& menu) {
         Question(*p.card, "missionAdQuestion", "Watch an advert to swap your unfinished missions for new ones?",
                  780, 300);
         Answers(*p.card, 50, menu.adYesButton, menu.adNoButton);
-        Bind(*menu.adYesButton, call(&MenuManager::watchMissionAd));
-        Bind(*menu.adNoButton, call(&MenuManager::denyWatchMissionAd));
+        Bind(*menu.adYesButton, WithSound(menu, &MenuManager::watchMissionAd));
+        Bind(*menu.adNoButton, WithSound(menu, &MenuManager::denyWatchMissionAd));
     }
     // The notice that the missions were already refreshed today.
     {
@@ -206,8 +182,8 @@ void BuildPanels(GameObject& canvas, MenuManager& menu) {
         menu.exitPanel = p.root;
         Question(*p.card, "exitQuestion", "Do you want to leave the game?", 780, 260);
         Answers(*p.card, 50, menu.exitYesButton, menu.exitNoButton);
-        Bind(*menu.exitYesButton, call(&MenuManager::exit));
-        Bind(*menu.exitNoButton, call(&MenuManager::cancelExitButton));
+        Bind(*menu.exitYesButton, WithSound(menu, &MenuManager::exit));
+        Bind(*menu.exitNoButton, WithSound(menu, &MenuManager::cancelExitButton));
     }
 }
 

@@ -27,7 +27,6 @@
 #include "engine/SpriteRenderer.h"
 #include "frontend/HomeSetAnimCompleted.h"
 #include "frontend/HomeTransition.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/MenuManager.h"
 #include "frontend/SceneLoader.h"
 #include "progression/MissionData.h"
@@ -53,11 +52,6 @@ void CoinBalance::LateUpdate() {
     label->text = std::to_string(coins);
 }
 
-Text& Localize(Text& label, const std::string& key) {
-    label.gameObject().AddComponent<LocalizedText>().identificador = key;
-    return label;
-}
-
 Button& MenuButton(GameObject& parent, const std::string& name, const Place& place, ButtonColor color, Icon icon,
                    const std::string& key, const std::string& english, int captionSize) {
     ButtonFace face{color, icon, english, captionSize};
@@ -65,15 +59,20 @@ Button& MenuButton(GameObject& parent, const std::string& name, const Place& pla
     face.iconSize = std::min(80.0f, h * 0.42f);
     face.iconInset = {30.0f, (0.93f * h - 8.0f) * 0.5f - face.iconSize * 0.5f};
     Button& button = CaptionButton(parent, name, place, face);
-    Text& caption = *button.gameObject().FindChild("Label")->GetComponent<Text>();
-    caption.resizeTextForBestFit = true;
-    caption.resizeTextMinSize = 22;
-    caption.resizeTextMaxSize = captionSize;
-    Localize(caption, key);
+    Localize(Fitted(CaptionOf(button), 22, captionSize), key);
     return button;
 }
 
 void Bind(Button& button, std::function<void()> action) { button.onClick.push_back(std::move(action)); }
+
+std::function<void()> WithSound(MenuManager& menu, void (MenuManager::*action)()) {
+    const Ref<MenuManager> m = &menu;
+    return [m, action] {
+        if (!m) return;
+        m->buttonSound();
+        (m.get()->*action)();
+    };
+}
 
 GameObject& Page(GameObject& canvas, const std::string& name) { return Element(canvas, name, Filling()); }
 
@@ -84,9 +83,7 @@ void PageTitle(GameObject& page, const std::string& key, const std::string& engl
     const Place band{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * 110.0f, -2 * 28.0f}};
     Text& label = Label(ribbon.gameObject(), "TitleText", band, english,
                         {76, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
-    label.resizeTextForBestFit = true;
-    label.resizeTextMinSize = 40;
-    label.resizeTextMaxSize = 76;
+    Fitted(label, 40, 76);
     Localize(label, key);
 }
 
@@ -253,11 +250,6 @@ struct PageMotion {
     Ref<GameObject> homeButtons;
 };
 using Targets = std::array<std::optional<Vector2>, kPageCount>;
-
-float EaseOut(float t) {
-    const float u = 1.0f - std::clamp(t, 0.0f, 1.0f);
-    return 1.0f - u * u * u;
-}
 
 void AddPageMove(AnimatorController& controller, const std::string& name, const Targets& targets,
                  const std::shared_ptr<PageMotion>& motion) {

@@ -28,8 +28,6 @@ Place Cell(int row, int column) {
     return column == 0 ? FromTopLeft(kColumnInset, y, kButtonSize) : FromTopRight(kColumnInset, y, kButtonSize);
 }
 
-Image& IconOf(Button& button) { return *button.gameObject().FindChild("Icon")->GetComponent<Image>(); }
-
 }  // namespace
 
 void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
@@ -88,13 +86,6 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
     menu.muteSFXImage->sprite = menu.SFXOnButton;
 
     const Ref<MenuManager> m = &menu;
-    auto withSound = [m](void (MenuManager::*action)()) {
-        return [m, action] {
-            if (!m) return;
-            m->buttonSound();
-            (m.get()->*action)();
-        };
-    };
     Bind(*menu.stats, [m] {
         if (m) m->OpenStats();
     });
@@ -125,7 +116,7 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
         m->ToggleMuteSFX();
         m->buttonSound();
     });
-    Bind(*menu.tutorial, withSound(&MenuManager::Tutorial));
+    Bind(*menu.tutorial, WithSound(menu, &MenuManager::Tutorial));
     Bind(*menu.achievements, [m] {
         if (!m) return;
         m->buttonSound();
@@ -138,9 +129,9 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
         m->ShowLeaderboard();
         Log::Info("MenuManager: no games service screens in this build (leaderboard)");
     });
-    Bind(*menu.twitterButton, withSound(&MenuManager::LauchTwitterPage));
-    Bind(*menu.googlePlayButton, withSound(&MenuManager::LaunchGooglePlay));
-    Bind(*menu.privacyPolicy, withSound(&MenuManager::LauchPrivacyPolicy));
+    Bind(*menu.twitterButton, WithSound(menu, &MenuManager::LauchTwitterPage));
+    Bind(*menu.googlePlayButton, WithSound(menu, &MenuManager::LaunchGooglePlay));
+    Bind(*menu.privacyPolicy, WithSound(menu, &MenuManager::LauchPrivacyPolicy));
 
     page.SetActive(false);
 }

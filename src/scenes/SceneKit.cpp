@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "frontend/CanvasMatchAspect.h"
+#include "frontend/LocalizedText.h"
 
 namespace tw::kit {
 
@@ -128,6 +129,18 @@ Text& Label(GameObject& parent, std::string name, const Place& place, std::strin
     return label;
 }
 
+Text& Localize(Text& label, const std::string& key) {
+    label.gameObject().AddComponent<LocalizedText>().identificador = key;
+    return label;
+}
+
+Text& Fitted(Text& label, int smallest, int largest) {
+    label.resizeTextForBestFit = true;
+    label.resizeTextMinSize = smallest;
+    label.resizeTextMaxSize = largest;
+    return label;
+}
+
 Button& CaptionButton(GameObject& parent, std::string name, const Place& place, const ButtonFace& face) {
     const int width = static_cast<int>(place.size.x), height = static_cast<int>(place.size.y);
     Image& image = Picture(parent, std::move(name), place, ButtonArt(face.color, width, height), false);
@@ -157,6 +170,10 @@ Button& RoundButton(GameObject& parent, std::string name, const Place& place, Bu
             Art().IconGlyph(icon));
     return button;
 }
+
+Text& CaptionOf(Button& button) { return *button.gameObject().FindChild("Label")->GetComponent<Text>(); }
+
+Image& IconOf(Button& button) { return *button.gameObject().FindChild("Icon")->GetComponent<Image>(); }
 
 float PixelsPerUnitFor(int pixels, float units) { return static_cast<float>(pixels) / units; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,14 @@ struct TextLook {
 /// A label that lets touches through.
 Text& Label(GameObject& parent, std::string name, const Place& place, std::string text, const TextLook& look);
 
+/// Gives `label` the text of `key` in the current language when its scene starts, and again at every
+/// change of language; without that text (or until the language files answer) it keeps the one the
+/// scene gave it.
+Text& Localize(Text& label, const std::string& key);
+
+/// Shrinks `label` to fit its box, from `largest` down to `smallest`: translations run longer.
+Text& Fitted(Text& label, int smallest, int largest);
+
 /// What sits on a button's face: a glyph at its left and a caption filling the rest.
 struct ButtonFace {
     ButtonColor color = ButtonColor::green;
@@ -105,6 +114,28 @@ Button& CaptionButton(GameObject& parent, std::string name, const Place& place, 
 
 /// A round pressable button with one glyph in its middle; `size` is its side.
 Button& RoundButton(GameObject& parent, std::string name, const Place& place, ButtonColor color, Icon icon);
+
+/// The caption of a CaptionButton, and the glyph of a CaptionButton or RoundButton.
+Text& CaptionOf(Button& button);
+Image& IconOf(Button& button);
+
+// ---------------------------------------------------------------------------------------------------
+// Motion: the easing curves the interface moves share, each over t in [0, 1] (clamped).
+
+inline float EaseOut(float t) {
+    const float u = 1.0f - std::clamp(t, 0.0f, 1.0f);
+    return 1.0f - u * u * u;
+}
+inline float EaseIn(float t) {
+    const float c = std::clamp(t, 0.0f, 1.0f);
+    return c * c * c;
+}
+/// Overshoots a little before settling: a sticker slapped onto the wall, a panel popping in.
+inline float EaseOutBack(float t) {
+    const float c = std::clamp(t, 0.0f, 1.0f) - 1.0f;
+    constexpr float kBack = 1.7f;
+    return 1.0f + c * c * ((kBack + 1.0f) * c + kBack);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The world.

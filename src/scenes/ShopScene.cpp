@@ -8,7 +8,6 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/SceneManager.h"
 #include "frontend/AudioManager.h"
 #include "frontend/SceneLoader.h"
 #include "scenes/LoadingScene.h"
@@ -31,10 +30,7 @@ public:
         if (m_leaving) return;
         m_leaving = true;
         if (AudioManager::instance) AudioManager::instance->triggerButtonsSound();
-        if (SceneLoader::instance)
-            SceneLoader::instance->LoadScene("MainMenu");
-        else
-            SceneManager::LoadScene("MainMenu");  // a shop opened without the start-up scene
+        SceneLoader::Change("MainMenu");
     }
 
 private:
@@ -60,9 +56,7 @@ void BuildShopScene(Scene& scene) {
     Picture(card, "ShopIcon", AlongTop(70, {240, 240}), Art().IconGlyph(Icon::lock)).color = kGold;
     Text& note = Label(card, "ComingSoon", AlongTop(340, {780, 300}), "The shop opens soon. Come back later!",
                        {60, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
-    note.resizeTextForBestFit = true;
-    note.resizeTextMinSize = 34;
-    note.resizeTextMaxSize = 60;
+    Fitted(note, 34, 60);
     Localize(note, "shopComingSoon");
 
     auto& exit = scene.Create("ShopExit").AddComponent<ShopExit>();

@@ -266,9 +266,7 @@ GameObject& Tile(GameObject& parent, const std::string& caption, float x, float 
                           WellArt(w, h, 18, kTileFill, kTileEdge, "tile"), false);
     Text& label = Label(well.gameObject(), "Caption", AlongBottom(6, {size.x - 16, 28}), caption,
                         {19, FontStyle::Bold, kMuted, TextAnchor::MiddleCenter});
-    label.resizeTextForBestFit = true;
-    label.resizeTextMinSize = 12;
-    label.resizeTextMaxSize = 19;
+    Fitted(label, 12, 19);
     return Element(well.gameObject(), "Stage", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 14}, {0, -28}});
 }
 
@@ -463,9 +461,7 @@ void BuildRosterCard(GameObject& cards, const RosterData& roster) {
         Picture(cell, "Sticker", AlongTop(0, {kStickerSize, kStickerSize}), Art().Sticker(character));
         Text& name = Label(cell, "Name", AlongBottom(2, {kCellWidth - 8, 28}), character.name,
                            {18, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
-        name.resizeTextForBestFit = true;
-        name.resizeTextMinSize = 13;
-        name.resizeTextMaxSize = 18;
+        Fitted(name, 13, 18);
     }
 }
 
@@ -499,8 +495,8 @@ void BuildWidgetsCard(GameObject& cards, const CharacterData* hero, AnimatedEntr
     Button& shop = MakeButton(buttons, "ShopButton", 628, ButtonColor::orange, Icon::lock, "Shop");
     shop.interactable = false;
     // The button dims its face; its glyph and caption follow by hand.
-    shop.gameObject().FindChild("Icon")->GetComponent<Image>()->color = Color(1, 1, 1, 0.6f);
-    shop.gameObject().FindChild("Label")->GetComponent<Text>()->color = Color(1, 1, 1, 0.6f);
+    IconOf(shop).color = Color(1, 1, 1, 0.6f);
+    CaptionOf(shop).color = Color(1, 1, 1, 0.6f);
 
     // The time bar, draining; the clock at its end is what refills it in a match.
     constexpr int kBarWidth = 836, kBarHeight = 56;
@@ -803,9 +799,7 @@ void BuildTweensCard(GameObject& cards, const ShowcaseData& data, ShowcaseDirect
         Text& fit = Label(tile("Best fit"), "BestFitText", Centred({0, 0}, {154, 70}),
                           "Long labels shrink until they fit their box",
                           {30, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
-        fit.resizeTextForBestFit = true;
-        fit.resizeTextMinSize = 10;
-        fit.resizeTextMaxSize = 30;
+        Fitted(fit, 10, 30);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "progression/Characters.h"
 #include "progression/RosterLoader.h"
 #include "progression/StatisticsManager.h"
+#include "services/AdController.h"
 #include "services/CheckLogin.h"
 #include "services/PlayGamesScript.h"
 
@@ -110,6 +111,7 @@ void BuildPersistentObjects(Scene& scene, bool readTexts) {
     // After the sign-in, which has loaded the record that holds the chosen language.
     BuildLocalization(scene, readTexts);
     BuildCharacters(scene);
+    scene.Create("AdController").AddComponent<AdController>();
     BuildAudioManager(scene);
     scene.Create("StatisticsManager").AddComponent<StatisticsManager>();
 }

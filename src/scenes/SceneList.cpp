@@ -4,6 +4,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/PacksScene.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/ShopScene.h"
 #include "scenes/ShowcaseScene.h"
@@ -15,6 +16,7 @@ void RegisterScenes() {
     SceneRegistry::Register("MainMenu", BuildMainMenuScene);
     SceneRegistry::Register("Game", BuildGameScene);
     SceneRegistry::Register("Shop", BuildShopScene);
+    SceneRegistry::Register("Packs", BuildPacksScene);
     SceneRegistry::Register("Showcase", BuildShowcaseScene);
 }
 

@@ -1,0 +1,368 @@
+#include "scenes/PacksScene.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "collection/AdsPacketsManager.h"
+#include "collection/PackAnimator.h"
+#include "collection/PackEffects.h"
+#include "collection/PacketCutter.h"
+#include "collection/PacketsManager.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Prefab.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/Scrollbar.h"
+#include "frontend/AnimatedEntry.h"
+#include "frontend/AnimatedPos.h"
+#include "frontend/BoneCurve.h"
+#include "frontend/Fade.h"
+#include "frontend/SceneLoader.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MainMenuBuilders.h"
+#include "scenes/SceneKit.h"
+
+namespace tw {
+namespace {
+
+using namespace kit;
+using namespace main_menu;
+
+constexpr int kPackPrice = 100;  // the starting coins buy the first packs
+constexpr float kPanelSeconds = 0.35f;
+
+float EaseOut(float t) {
+    const float u = 1.0f - std::clamp(t, 0.0f, 1.0f);
+    return 1.0f - u * u * u;
+}
+
+/// States that slide one panel: each trigger of `moves` takes it from where it is to its target.
+std::shared_ptr<AnimatorController> SlideStates(const Ref<RectTransform>& panel,
+                                                std::initializer_list<std::pair<const char*, Vector2>> moves) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Idle");
+    auto from = std::make_shared<Vector2>();
+    for (const auto& [trigger, target] : moves) {
+        const Vector2 to = target;
+        AnimatorState& state = controller->AddState(trigger, kPanelSeconds);
+        state.OnEnter([panel, from](Animator&) {
+            if (panel) *from = panel->anchoredPosition();
+        });
+        state.Drive([panel, from, to](Animator&, float t) {
+            if (panel) panel->SetAnchoredPosition(Vector2::Lerp(*from, to, EaseOut(t)));
+        });
+        controller->AddAnyStateTransition(trigger).OnTrigger(trigger).AllowSelf();
+    }
+    return controller;
+}
+
+/// States that fade one picture to the alpha of each trigger.
+std::shared_ptr<AnimatorController> FadeStates(const Ref<Image>& picture,
+                                               std::initializer_list<std::pair<const char*, float>> fades) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Idle");
+    auto from = std::make_shared<float>();
+    for (const auto& [trigger, alpha] : fades) {
+        const float to = alpha;
+        AnimatorState& state = controller->AddState(trigger, kPanelSeconds);
+        state.OnEnter([picture, from](Animator&) {
+            if (picture) *from = picture->color.a;
+        });
+        state.Drive([picture, from, to](Animator&, float t) {
+            if (picture) picture->color.a = *from + (to - *from) * std::clamp(t, 0.0f, 1.0f);
+        });
+        controller->AddAnyStateTransition(trigger).OnTrigger(trigger).AllowSelf();
+    }
+    return controller;
+}
+
+/// The body of a closed pack falls away on "pack_out".
+std::shared_ptr<AnimatorController> PackOutStates(const Ref<RectTransform>& body) {
+    return SlideStates(body, {{"pack_out", {0.0f, -1500.0f}}});
+}
+
+/// The scissors hint swings in on "enter".
+std::shared_ptr<AnimatorController> ScissorsStates(const Ref<Image>& scissors) {
+    return FadeStates(scissors, {{"enter", 1.0f}});
+}
+
+/// A closed pack design: the strip to tear off, the body, and the scissors hint, in that order.
+Prefab PackDesign(const std::string& name, Color tone) {
+    return Prefab(name, [name, tone] {
+        auto root = GameObject::New(name);
+        GameObject& pack = *root;
+        RectTransform& rect = RectTransform::Of(pack);
+        rect.SetSizeDelta({700, 1000});
+        rect.SetAnchoredPosition({0, 60});
+
+        Image& strip = Picture(pack, "Strip", AlongTop(0, {700, 130}), PillArt(700, 130, tone, name + "Strip"), false);
+        auto& tear = strip.gameObject().AddComponent<AnimatedPos>();
+        tear.offset = true;
+        tear.effectTime = 0.6f;
+        tear.endPos = {900, 300, 0};
+        // Six bones side by side, bone_6 at the end the cut starts from.
+        auto& curve = strip.gameObject().AddComponent<BoneCurve>();
+        curve.value = 5.0f;
+        curve.maxValue = 30.0f;
+        Ref<GameObject>* bones[] = {&curve.bone_1, &curve.bone_2, &curve.bone_3,
+                                    &curve.bone_4, &curve.bone_5, &curve.bone_6};
+        for (int i = 0; i < 6; ++i) {
+            GameObject& bone = Element(strip.gameObject(), "bone_" + std::to_string(i + 1),
+                                       FromTopLeft(static_cast<float>(i) * 700.0f / 6.0f, 0, {700.0f / 6.0f, 130}));
+            *bones[5 - i] = bone;
+        }
+
+        Image& body = Picture(pack, "Body", AlongBottom(0, {700, 870}),
+                              WellArt(700, 870, 40, tone, Color::white(), name + "Body"), false);
+        auto& bodyStates = body.gameObject().AddComponent<Animator>();
+        bodyStates.unscaledTime = true;
+        bodyStates.controller = PackOutStates(&body.rectTransform());
+        Picture(body.gameObject(), "Logo", Centred({0, 40}, {380, 380}), Art().IconGlyph(Icon::star)).color = kGold;
+
+        Image& scissors = Picture(pack, "Scissors", AlongTop(40, {160, 160}), Art().IconGlyph(Icon::arrowRight));
+        scissors.color.a = 0.0f;
+        auto& fade = scissors.gameObject().AddComponent<Fade>();
+        fade.speed = 3.0f;
+        auto& scissorsStates = scissors.gameObject().AddComponent<Animator>();
+        scissorsStates.unscaledTime = true;
+        scissorsStates.controller = ScissorsStates(&scissors);
+        return root;
+    });
+}
+
+Prefab StickerDesign() {
+    return Prefab("Sticker", [] {
+        auto root = GameObject::New("Sticker");
+        GameObject& sticker = *root;
+        RectTransform& rect = RectTransform::Of(sticker);
+        rect.SetSizeDelta({640, 640});
+        auto& animator = sticker.AddComponent<PackAnimator>();
+        Image& back = Picture(sticker, "Back", Filling(), PanelArt(640, 640), false);
+        Image& front = Picture(sticker, "Front", Filling(40), SolidArt(Color::clear(), "stickerFront"));
+        animator.back_sticker = back;
+        animator.front_sticker = front;
+        auto& states = sticker.AddComponent<Animator>();
+        states.unscaledTime = true;
+        states.controller = SlideStates(&rect, {{"ExitScreen", {0.0f, -1600.0f}}});
+
+        Image& badge = Picture(sticker, "NewSticker", FromTopRight(-40, -40, {260, 120}),
+                               PillArt(260, 120, Color::Hex(0xE8453C), "newBadge"), false);
+        Localize(Label(badge.gameObject(), "Text", Filling(), "New!",
+                       {54, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
+                 "newStickerBadge");
+        auto& entry = badge.gameObject().AddComponent<AnimatedEntry>();
+        entry.offset = true;  // pops up where it is placed, once shown
+        entry.animateOnStart = true;
+        entry.startScale = {0.2f, 0.2f, 1.0f};
+        entry.effectTime = 0.4f;
+        entry.SetEnabled(false);
+        badge.gameObject().SetActive(false);
+        return root;
+    });
+}
+
+}  // namespace
+
+void BuildPacksScene(Scene& scene) {
+    GameObject& eye = scene.Create("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
+    eye.AddComponent<Camera>().backgroundColor = Color::Hex(0x2B2150);
+
+    GameObject& canvas = RootCanvas(scene, "Canvas");
+    Picture(canvas, "Backdrop", Filling(-400), SolidArt(Color::Hex(0x4A3A8C), "packsSky"), false).raycastTarget = false;
+
+    GameObject& managerObject = scene.Create("PacketsManager");
+    managerObject.SetActive(false);
+    auto& shop = managerObject.AddComponent<PacketsManager>();
+    auto& cutter = managerObject.AddComponent<PacketCutter>();
+    auto& adverts = managerObject.AddComponent<AdsPacketsManager>();
+    adverts.packetsManager = shop;
+    shop.packetPrice = kPackPrice;
+    shop.lockedPackTime = 1.0f;
+
+    Image& overlay = Picture(canvas, "BlackOverlay", Filling(-400), SolidArt(Color::black(), "packsOverlay"), false);
+    overlay.color.a = 0.0f;
+    auto& overlayStates = overlay.gameObject().AddComponent<Animator>();
+    overlayStates.unscaledTime = true;
+    overlayStates.controller = FadeStates(&overlay, {{"FadeIn", 0.6f}, {"FadeOut", 0.0f}});
+    shop.blackOverlay = overlayStates;
+
+    GameObject& effects = Element(canvas, "PackEffects", Centred({0, 80}, {10, 10}));
+    shop.packEffects = effects.AddComponent<PackEffects>();
+
+    GameObject& packArea = Element(canvas, "PackArea", Filling());
+    shop.packParent = packArea;
+    shop.packTemplates = {PackDesign("PackSunny", Color::Hex(0xFFB23E)), PackDesign("PackMint", Color::Hex(0x3ECFA0))};
+    GameObject& anchor = Element(canvas, "PackAnchor", Centred({0, 80}, {640, 640}));
+    shop.packAnchor = anchor;
+    shop.stickerTemplate = StickerDesign();
+
+    Text& name = Label(canvas, "NameText", AlongTop(220, {1000, 320}), "",
+                       {110, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
+    name.resizeTextForBestFit = true;
+    name.resizeTextMinSize = 60;
+    name.resizeTextMaxSize = 140;
+    auto& nameEntry = name.gameObject().AddComponent<AnimatedEntry>();
+    nameEntry.offset = true;
+    nameEntry.startScale = {0.5f, 0.5f, 1.0f};
+    nameEntry.effectTime = 0.5f;
+    shop.nameText = name;
+
+    // The cut bar lies over the pack's strip.
+    Image& track = Picture(canvas, "CuttingBar", Centred({0, 500}, {760, 120}),
+                           PillArt(760, 120, Color(1, 1, 1, 0.25f), "cutTrack"), false);
+    track.raycastTarget = true;
+    auto& bar = track.gameObject().AddComponent<Scrollbar>();
+    GameObject& slidingArea = Element(track.gameObject(), "Sliding Area", Filling());
+    Image& handle = Picture(slidingArea, "Handle", Filling(), PillArt(150, 120, kGold, "cutHandle"), false);
+    handle.raycastTarget = true;
+    bar.handleRect = &handle.rectTransform();
+    bar.SetSize(0.2f);
+    cutter.progressBar = bar;
+    track.gameObject().SetActive(false);
+
+    // The shop panel.
+    GameObject& homePage = Page(canvas, "HomePanel");
+    PageTitle(homePage, "packsTitle", "Sticker packs");
+    Picture(homePage, "CoinIcon", FromTopRight(300, 300, {100, 100}), Art().IconGlyph(Icon::star)).color = kGold;
+    shop.moneyText = Label(homePage, "MoneyText", FromTopRight(40, 300, {250, 100}), "0",
+                           {64, FontStyle::Bold, Color::white(), TextAnchor::MiddleRight});
+    shop.packPriceText = Label(homePage, "PackPriceText", AlongBottom(500, {400, 100}), "0",
+                               {64, FontStyle::Bold, kGold, TextAnchor::MiddleCenter});
+    Button& buy = MenuButton(homePage, "BuyButton", AlongBottom(300, {600, 190}), ButtonColor::blue, Icon::star,
+                             "buyPackButton", "Buy", 64);
+    shop.buyButton = buy;
+    if (auto* face = buy.GetComponent<Image>()) shop.buttonBlue = face->sprite;
+    shop.buttonGrey = SpriteOf(ButtonArt(ButtonColor::grey, 600, 190));
+    Button& home = MenuButton(homePage, "HomeButton", FromTopLeft(40, 40, {300, 140}), ButtonColor::purple,
+                              Icon::home, "homeButton", "Menu", 44);
+    shop.home = home;
+    Button& albumOnHome = MenuButton(homePage, "AlbumButton", AlongBottom(90, {500, 160}), ButtonColor::green,
+                                     Icon::album, "albumButton", "Album", 52);
+    shop.album = albumOnHome;
+    auto& homeStates = homePage.AddComponent<Animator>();
+    homeStates.unscaledTime = true;
+    homeStates.controller = SlideStates(&RectTransform::Of(homePage), {{"open", {0, 0}}, {"close", {0, -2200}}});
+    shop.homePanel = homeStates;
+
+    // The panel after a reveal, kept below the screen until "open".
+    GameObject& playPage = Page(canvas, "PlayPanel");
+    RectTransform::Of(playPage).SetAnchoredPosition({0, -2200});
+    Button& play = MenuButton(playPage, "PlayButton", AlongBottom(330, {600, 190}), ButtonColor::green, Icon::play,
+                              "playWithStickerButton", "Play", 64);
+    Button& goBack = MenuButton(playPage, "GoBackButton", AlongBottom(110, {440, 160}), ButtonColor::purple,
+                                Icon::arrowLeft, "backButton", "Back", 52);
+    Button& share = MenuButton(playPage, "ShareButton", FromTopRight(40, 40, {320, 140}), ButtonColor::blue,
+                               Icon::share, "shareButton", "Share", 44);
+    shop.playButton = play;
+    shop.goBackButton = goBack;
+    shop.shareButton = share;
+    for (Button* button : {&play, &goBack, &share}) button->interactable = false;
+    auto& playStates = playPage.AddComponent<Animator>();
+    playStates.unscaledTime = true;
+    playStates.controller = SlideStates(&RectTransform::Of(playPage), {{"open", {0, 0}},
+                                                                       {"open_share", {0, 0}},
+                                                                       {"close", {0, -2200}},
+                                                                       {"close_share", {0, -2200}}});
+    shop.playPanel = playStates;
+
+    Button& coins = MenuButton(homePage, "CoinsButton", FromTopRight(40, 430, {420, 140}), ButtonColor::orange,
+                               Icon::play, "freeCoinsButton", "Free coins", 44);
+    shop.coinsButton = coins;
+    adverts.buyButton = buy;
+    adverts.album = albumOnHome;
+    adverts.home = home;
+    adverts.coinsAdButton = coins;
+
+    // The coins-for-advert offer, and the wait until the next batch; both below the screen until asked.
+    GameObject& offer = Card(canvas, "CoinsPanel", 900, 700, -2200);
+    Text& question = Label(offer, "Question", AlongTop(60, {800, 220}), "Watch an advert to earn 50 coins?",
+                           {54, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
+    Localize(question, "coinsOfferQuestion");
+    Button& yes = MenuButton(offer, "YesButton", AlongBottom(60, {360, 150}), ButtonColor::green, Icon::play,
+                             "yesButton", "Yes", 52);
+    Text& notice = Label(offer, "NoAdvertNotice", AlongBottom(230, {800, 160}),
+                         "No advert is available right now. Please try again later.",
+                         {40, FontStyle::Normal, kMuted, TextAnchor::MiddleCenter});
+    Localize(notice, "noAdvertAvailable");
+    notice.gameObject().SetActive(false);
+    Button& no = RoundButton(offer, "NoButton", FromTopRight(-30, -30, {120, 120}), ButtonColor::pink, Icon::close);
+    adverts.y = yes;
+    adverts.n = no;
+    adverts.noAdvertNotice = notice.gameObject();
+    auto& offerStates = offer.AddComponent<Animator>();
+    offerStates.unscaledTime = true;
+    offerStates.controller =
+        SlideStates(&RectTransform::Of(offer), {{"inAvailable", {0, -60}}, {"outAvailable", {0, -2200}}});
+    adverts.coinsPanelAnim = offerStates;
+
+    GameObject& wait = Card(canvas, "AlreadyCoinsPanel", 900, 600, -2200);
+    Text& waitText = Label(wait, "WaitText", AlongTop(60, {800, 160}), "More free coins in:",
+                           {54, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
+    Localize(waitText, "coinsWaitText");
+    adverts.timeLeft = Label(wait, "TimeLeft", AlongTop(240, {800, 120}), "00:00:00",
+                             {72, FontStyle::Bold, kRim, TextAnchor::MiddleCenter});
+    Button& ok = MenuButton(wait, "OkButton", AlongBottom(50, {360, 150}), ButtonColor::blue, Icon::play,
+                            "okButton", "OK", 52);
+    adverts.alreadyY = ok;
+    auto& waitStates = wait.AddComponent<Animator>();
+    waitStates.unscaledTime = true;
+    waitStates.controller = SlideStates(&RectTransform::Of(wait), {{"inNo", {0, -60}}, {"outNo", {0, -2200}}});
+    adverts.alreadyCoinsPanelAnim = waitStates;
+
+    const Ref<AdsPacketsManager> advertsRef = &adverts;
+    Bind(coins, [advertsRef] {
+        if (advertsRef) advertsRef->openCoinsPanel();
+    });
+    Bind(yes, [advertsRef] {
+        if (advertsRef) advertsRef->watchAd();
+    });
+    Bind(no, [advertsRef] {
+        if (advertsRef) advertsRef->HideAd();
+    });
+    Bind(ok, [advertsRef] {
+        if (advertsRef) advertsRef->HideAlreadyAd();
+    });
+
+    const Ref<PacketsManager> manager = &shop;
+    Bind(buy, [manager] {
+        if (!manager) return;
+        manager->buttonSound();
+        manager->BuyPack();
+    });
+    Bind(home, [manager] {
+        if (!manager) return;
+        manager->buttonSound();
+        manager->toggleOffButtons();
+        manager->GoToMainMenu();
+    });
+    Bind(albumOnHome, [manager] {
+        if (!manager) return;
+        manager->buttonSound();
+        manager->toggleOffButtons();
+        manager->GoToAlbum();
+    });
+    Bind(play, [manager] {
+        if (!manager) return;
+        manager->buttonSound();
+        manager->toggleOffButtons();
+        manager->Play();
+    });
+    Bind(goBack, [manager] {
+        if (!manager) return;
+        manager->buttonSound();
+        manager->BackToHomePanel();
+    });
+
+    managerObject.SetActive(true);
+    BuildSceneTransition(scene, SceneLoader::instance && SceneLoader::instance->IsLoadingScene());
+}
+
+}  // namespace tw

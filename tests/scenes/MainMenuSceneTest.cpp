@@ -407,12 +407,17 @@ TEST_F(MainMenuWorld, EveryButtonAnswersAndTheBackKeyWalksBackToTheHomePage) {
     settle();
     EXPECT_EQ(menu.state, menuState::main);
 
-    // Album and packs are not in this build; the shop is, and its back key returns here.
+    // The album is not in this build; the pack shop and the shop are, and their back keys return here.
     Click(menu.album);
-    Click(menu.packs);
     Step(2);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
-    Click(menu.shop);
+    Click(menu.packs);
+    ASSERT_TRUE(StepUntil([] { return InScene("Packs"); }));
+    StepSeconds(1.5f);
+    Back();
+    ASSERT_TRUE(StepUntil(InMenu));
+    Settle();
+    Click(Menu().shop);  // the menu came back as a new scene
     ASSERT_TRUE(StepUntil([] { return InScene("Shop"); }));
     StepSeconds(1.5f);
     EXPECT_EQ(Get("Coins").GetComponent<Text>()->text,

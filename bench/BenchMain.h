@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Renderer.h"
 
 namespace tw::bench {
 
@@ -28,6 +30,14 @@ inline int RunBenchmarks(int argc, char** argv, const std::string& name,
     if (finish) finish();
     std::filesystem::remove_all(pattern);
     return 0;
+}
+
+/// A software renderer drawing offscreen at `width` x `height`; none, with the benchmark skipped, when
+/// it cannot be made.
+inline std::unique_ptr<Renderer> OffscreenOrSkip(benchmark::State& state, int width, int height) {
+    std::unique_ptr<Renderer> renderer = Renderer::CreateOffscreen(width, height);
+    if (!renderer) state.SkipWithError("no offscreen renderer");
+    return renderer;
 }
 
 }  // namespace tw::bench

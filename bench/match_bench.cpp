@@ -63,11 +63,8 @@ bool MatchRunning() {
 /// scene load) are stepped but not measured.
 void BM_MatchFrame(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
-    std::unique_ptr<Renderer> renderer = Renderer::CreateOffscreen(kScreenWidth, kScreenHeight);
-    if (!renderer) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    std::unique_ptr<Renderer> renderer = bench::OffscreenOrSkip(state, kScreenWidth, kScreenHeight);
+    if (!renderer) return;
     {
         Engine engine(Engine::Options{.headless = true});
         if (draw) renderer->Install(engine);

@@ -47,11 +47,8 @@ constexpr int kScreenHeight = 1920;
 /// The Showcase as a launch opens it, drawn offscreen; the scene runs a second first so that every
 /// texture is made and the title has landed.
 void BM_RenderShowcaseFrame(benchmark::State& state) {
-    std::unique_ptr<Renderer> renderer = Renderer::CreateOffscreen(kScreenWidth, kScreenHeight);
-    if (!renderer) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    std::unique_ptr<Renderer> renderer = bench::OffscreenOrSkip(state, kScreenWidth, kScreenHeight);
+    if (!renderer) return;
     {
         Engine engine(Engine::Options{.headless = true});
         EventSystem::Reset();
@@ -79,11 +76,8 @@ BENCHMARK(BM_RenderShowcaseFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 /// the argument 1 the frame is also drawn at 1080 x 1920 in software.
 void BM_FrameUpdate500Sprites100Elements(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
-    std::unique_ptr<Renderer> renderer = Renderer::CreateOffscreen(kScreenWidth, kScreenHeight);
-    if (!renderer) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    std::unique_ptr<Renderer> renderer = bench::OffscreenOrSkip(state, kScreenWidth, kScreenHeight);
+    if (!renderer) return;
     {
         Engine engine(Engine::Options{.headless = true});
         EventSystem::Reset();

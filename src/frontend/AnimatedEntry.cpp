@@ -22,7 +22,6 @@ float Wrap360(float degrees) {
 Vector3 Wrap360(Vector3 angles) { return {Wrap360(angles.x), Wrap360(angles.y), Wrap360(angles.z)}; }
 
 // Euler angles blend as plain numbers, component by component: 350 -> 10 turns 340 degrees backwards.
-Vector3 Blend(Vector3 from, Vector3 to, float factor) { return from + (to - from) * factor; }
 
 const AnimationCurve& Toggled(const AnimationCurve& inUse, const AnimationCurve& entry,
                               const AnimationCurve& exit) {
@@ -62,12 +61,7 @@ void AnimatedEntry::SetupVariables() {
     }
 }
 
-void AnimatedEntry::ApplyStartPose() {
-    Transform& t = transform();
-    t.localPosition = startPos;
-    t.localScale = startScale;
-    t.localEulerAngles = startRot;
-}
+void AnimatedEntry::ApplyStartPose() { Ends().ApplyStart(transform()); }
 
 void AnimatedEntry::StartAnimation() {
     if (!isActiveAndEnabled()) return;
@@ -82,10 +76,8 @@ Routine AnimatedEntry::Animate() {
     do {
         const float progress = clock.Advance();
 
-        Transform& t = transform();
-        t.localScale = Blend(startScale, endScale, scaleCurveEntry.Evaluate(progress));
-        t.localPosition = Blend(startPos, endPos, posCurveEntry.Evaluate(progress));
-        t.localEulerAngles = Blend(startRot, endRot, rotCurveEntry.Evaluate(progress));
+        Ends().ApplyAt(transform(), posCurveEntry.Evaluate(progress), scaleCurveEntry.Evaluate(progress),
+                       rotCurveEntry.Evaluate(progress));
         co_await NextFrame{};
     } while (!clock.done());
 
@@ -96,15 +88,7 @@ Routine AnimatedEntry::Animate() {
 void AnimatedEntry::InstantAnimation() { FinishAnimation(); }
 
 void AnimatedEntry::FinishAnimation() {
-    Transform& t = transform();
-    t.localPosition = endPos;
-    t.localScale = endScale;
-    t.localEulerAngles = endRot;
-    if (revertVarsWhenFinished) {
-        std::swap(startPos, endPos);
-        std::swap(startScale, endScale);
-        std::swap(startRot, endRot);
-    }
+    Ends().Land(transform(), revertVarsWhenFinished);
     if (differentExit) {
         posCurveEntry = Toggled(posCurveEntry, posCurveEntryTemp, posCurveExit);
         scaleCurveEntry = Toggled(scaleCurveEntry, scaleCurveEntryTemp, scaleCurveExit);

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Vector3.h"
+#include "frontend/TweenEnds.h"
 
 namespace tw {
 
@@ -65,6 +66,7 @@ private:
     void SetupVariables();
     void ApplyStartPose();
     Routine Animate();
+    TweenEnds Ends() { return {startPos, endPos, startScale, endScale, startRot, endRot}; }
 };
 
 }  // namespace tw

@@ -11,7 +11,6 @@
 namespace tw {
 
 namespace {
-Vector3 Blend(Vector3 from, Vector3 to, float factor) { return from + (to - from) * factor; }
 }  // namespace
 
 void AnimatedPos::Start() {
@@ -29,19 +28,15 @@ void AnimatedPos::Start() {
 void AnimatedPos::StartAnimation() { StartRoutine("Animate", Animate()); }
 
 Routine AnimatedPos::Animate() {
-    Transform& t = transform();
-    t.localPosition = startPos;
-    t.localScale = startScale;
-    t.localEulerAngles = startRot;
+    Ends().ApplyStart(transform());
     co_await WaitRealtime{delay};
 
     RealtimeProgress clock(effectTime);
     do {
         const float progress = clock.Advance();
 
-        t.localScale = Blend(startScale, endScale, scaleCurve.Evaluate(progress));
-        t.localPosition = Blend(startPos, endPos, posCurve.Evaluate(progress));
-        t.localEulerAngles = Blend(startRot, endRot, rotCurve.Evaluate(progress));
+        Ends().ApplyAt(transform(), posCurve.Evaluate(progress), scaleCurve.Evaluate(progress),
+                       rotCurve.Evaluate(progress));
         co_await NextFrame{};
     } while (!clock.done());
 
@@ -49,17 +44,7 @@ Routine AnimatedPos::Animate() {
     co_await NextFrame{};
 }
 
-void AnimatedPos::FinishAnimation() {
-    Transform& t = transform();
-    t.localPosition = endPos;
-    t.localScale = endScale;
-    t.localEulerAngles = endRot;
-    if (revertVarsWhenFinished) {
-        std::swap(startPos, endPos);
-        std::swap(startScale, endScale);
-        std::swap(startRot, endRot);
-    }
-}
+void AnimatedPos::FinishAnimation() { Ends().Land(transform(), revertVarsWhenFinished); }
 
 void AnimatedPos::ExternalSetup(Vector3 initialPos, Vector3 initialScale, Vector3 finalPos, Vector3 finalScale) {
     (void)initialScale;

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Vector3.h"
+#include "frontend/TweenEnds.h"
 
 namespace tw {
 
@@ -41,6 +42,7 @@ public:
 private:
     Routine Animate();
     void FinishAnimation();
+    TweenEnds Ends() { return {startPos, endPos, startScale, endScale, startRot, endRot}; }
 };
 
 }  // namespace tw

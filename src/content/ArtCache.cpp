@@ -4,61 +4,203 @@
 #include "content/GameData.h"
 #include "engine/Assert.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <optional>
+
 namespace tw {
 
+namespace {
+
+/// Workers for drawing ahead: every core but the one the game runs on, and at least one.
+std::size_t WorkerCount() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int cores = sched_getaffinity(0, sizeof(allowed), &allowed) == 0
+                          ? CPU_COUNT(&allowed)
+                          : static_cast<int>(std::thread::hardware_concurrency());
+    return cores > 2 ? static_cast<std::size_t>(cores - 1) : 1;
+}
+
+}  // namespace
+
+ArtCache::~ArtCache() {
+    {
+        // Pictures nobody has asked for yet are not worth waiting for at exit.
+        std::lock_guard lock(m_mutex);
+        for (const Job& job : m_queue) {
+            m_pending.erase(job.key);
+            m_promises.erase(job.key);
+        }
+        m_queue.clear();
+    }
+    JoinWorkers();
+}
+
 ArtCache::Picture ArtCache::Get(const std::string& key, const std::function<Bitmap()>& draw) {
-    if (auto it = m_pictures.find(key); it != m_pictures.end()) return it->second;
-    auto picture = std::make_shared<const Bitmap>(draw());
-    TW_ASSERT(picture->width > 0 && picture->height > 0, "an art generator drew an empty picture");
+    std::shared_future<Picture> onItsWay;
+    std::optional<Job> queuedJob;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_pictures.find(key); it != m_pictures.end()) return it->second;
+        const auto queued = std::find_if(m_queue.begin(), m_queue.end(),
+                                         [&](const Job& job) { return job.key == key; });
+        if (queued != m_queue.end()) {
+            // Drawn here and now rather than after the queue ahead of it; DrawAndKeep keeps its promise.
+            queuedJob = std::move(*queued);
+            m_queue.erase(queued);
+        } else if (auto it = m_pending.find(key); it != m_pending.end()) {
+            onItsWay = it->second;
+        }
+    }
+    if (onItsWay.valid()) return onItsWay.get();
+    return DrawAndKeep(queuedJob ? *queuedJob : Job{key, draw});
+}
+
+ArtCache::Picture ArtCache::Get(const Job& job) { return Get(job.key, job.draw); }
+
+ArtCache::Picture ArtCache::DrawAndKeep(const Job& job) {
+    Picture picture;
+    try {
+        picture = std::make_shared<const Bitmap>(job.draw());
+        TW_ASSERT(picture->width > 0 && picture->height > 0, "an art generator drew an empty picture");
+    } catch (...) {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_promises.find(job.key); it != m_promises.end()) {
+            it->second.set_exception(std::current_exception());
+            m_promises.erase(it);
+            m_pending.erase(job.key);
+        }
+        throw;
+    }
+    std::lock_guard lock(m_mutex);
     m_bytes += picture->pixels.size();
-    m_pictures.emplace(key, picture);
+    m_pictures.emplace(job.key, picture);
+    if (auto it = m_promises.find(job.key); it != m_promises.end()) {
+        it->second.set_value(picture);
+        m_promises.erase(it);
+        m_pending.erase(job.key);
+    }
     return picture;
 }
 
-bool ArtCache::Contains(const std::string& key) const { return m_pictures.find(key) != m_pictures.end(); }
+void ArtCache::DrawAhead(std::vector<Job> jobs) {
+    std::lock_guard lock(m_mutex);
+    for (Job& job : jobs) {
+        if (m_pictures.count(job.key) != 0 || m_pending.count(job.key) != 0) continue;
+        std::promise<Picture>& promise = m_promises[job.key];
+        m_pending.emplace(job.key, promise.get_future().share());
+        m_queue.push_back(std::move(job));
+    }
+    while (m_activeWorkers < WorkerCount() && m_activeWorkers < m_queue.size()) {
+        ++m_activeWorkers;
+        m_workers.emplace_back([this] { WorkerLoop(); });
+    }
+}
+
+void ArtCache::WorkerLoop() {
+    for (;;) {
+        Job job;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_queue.empty()) {
+                --m_activeWorkers;
+                return;
+            }
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        try {
+            DrawAndKeep(job);
+        } catch (...) {
+            // The waiting Get receives the error through its future.
+        }
+    }
+}
+
+void ArtCache::JoinWorkers() {
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(m_mutex);
+        workers.swap(m_workers);
+    }
+    for (std::thread& worker : workers) worker.join();
+}
+
+bool ArtCache::Contains(const std::string& key) const {
+    std::lock_guard lock(m_mutex);
+    return m_pictures.find(key) != m_pictures.end();
+}
+
+std::size_t ArtCache::Count() const {
+    std::lock_guard lock(m_mutex);
+    return m_pictures.size();
+}
+
+std::size_t ArtCache::BytesUsed() const {
+    std::lock_guard lock(m_mutex);
+    return m_bytes;
+}
 
 void ArtCache::Clear() {
+    JoinWorkers();
+    std::lock_guard lock(m_mutex);
     m_pictures.clear();
     m_bytes = 0;
 }
 
-ArtCache::Picture ArtCache::Sticker(const CharacterData& c) {
-    return Get("sticker/" + c.codeName, [&] { return CharacterArt::Sticker(c); });
+ArtCache::Job ArtCache::StickerJob(const CharacterData& c) const {
+    return {"sticker/" + c.codeName, [c] { return CharacterArt::Sticker(c); }};
 }
+
+// Backgrounds and bursts belong to a collection, so all its stickers share one picture.
+ArtCache::Job ArtCache::StickerBackgroundJob(const CharacterData& c) const {
+    return {"stickerBackground/" + std::string(GameData::CollectionName(c.collection)),
+            [collection = c.collection] { return CharacterArt::StickerBackground(collection); }};
+}
+
+ArtCache::Job ArtCache::BehindJob(const CharacterData& c) const {
+    return {"behind/" + std::string(GameData::CollectionName(c.collection)),
+            [collection = c.collection] { return CharacterArt::Behind(collection); }};
+}
+
+ArtCache::Job ArtCache::ShapeJob(Shape shape) const {
+    return {"shape/" + std::string(GameData::ShapeName(shape)), [shape] { return CharacterArt::ShapePicture(shape); }};
+}
+
+ArtCache::Job ArtCache::StepJob(const ThemeData& theme, StepSprite sprite) const {
+    return {"theme/" + theme.LevelName + "/" + std::string(ThemeArt::Name(sprite)),
+            [theme, sprite] { return ThemeArt::Step(theme, sprite); }};
+}
+
+ArtCache::Job ArtCache::LayerJob(const ThemeData& theme, BackgroundLayer layer) const {
+    return {"theme/" + theme.LevelName + "/" + std::string(ThemeArt::Name(layer)),
+            [theme, layer] { return ThemeArt::Layer(theme, layer); }};
+}
+
+ArtCache::Job ArtCache::DecorationJob(const ThemeData& theme, DecorationKind kind) const {
+    return {"theme/" + theme.LevelName + "/decoration/" + std::string(ThemeArt::Name(kind)),
+            [theme, kind] { return ThemeArt::Decoration(theme, kind); }};
+}
+
+ArtCache::Picture ArtCache::Sticker(const CharacterData& c) { return Get(StickerJob(c)); }
 
 ArtCache::Picture ArtCache::Frame(const CharacterData& c, int frame) {
     return Get("frame/" + CharacterArt::FrameName(c, frame), [&] { return CharacterArt::Frame(c, frame); });
 }
 
-// Backgrounds and bursts belong to a collection, so all its stickers share one picture.
-ArtCache::Picture ArtCache::StickerBackground(const CharacterData& c) {
-    return Get("stickerBackground/" + std::string(GameData::CollectionName(c.collection)),
-               [&] { return CharacterArt::StickerBackground(c.collection); });
-}
-
-ArtCache::Picture ArtCache::Behind(const CharacterData& c) {
-    return Get("behind/" + std::string(GameData::CollectionName(c.collection)),
-               [&] { return CharacterArt::Behind(c.collection); });
-}
-
-ArtCache::Picture ArtCache::ShapePicture(Shape shape) {
-    return Get("shape/" + std::string(GameData::ShapeName(shape)),
-               [&] { return CharacterArt::ShapePicture(shape); });
-}
-
-ArtCache::Picture ArtCache::Step(const ThemeData& theme, StepSprite sprite) {
-    return Get("theme/" + theme.LevelName + "/" + std::string(ThemeArt::Name(sprite)),
-               [&] { return ThemeArt::Step(theme, sprite); });
-}
+ArtCache::Picture ArtCache::StickerBackground(const CharacterData& c) { return Get(StickerBackgroundJob(c)); }
+ArtCache::Picture ArtCache::Behind(const CharacterData& c) { return Get(BehindJob(c)); }
+ArtCache::Picture ArtCache::ShapePicture(Shape shape) { return Get(ShapeJob(shape)); }
+ArtCache::Picture ArtCache::Step(const ThemeData& theme, StepSprite sprite) { return Get(StepJob(theme, sprite)); }
 
 ArtCache::Picture ArtCache::Layer(const ThemeData& theme, BackgroundLayer layer) {
-    return Get("theme/" + theme.LevelName + "/" + std::string(ThemeArt::Name(layer)),
-               [&] { return ThemeArt::Layer(theme, layer); });
+    return Get(LayerJob(theme, layer));
 }
 
 ArtCache::Picture ArtCache::Decoration(const ThemeData& theme, DecorationKind kind) {
-    return Get("theme/" + theme.LevelName + "/decoration/" + std::string(ThemeArt::Name(kind)),
-               [&] { return ThemeArt::Decoration(theme, kind); });
+    return Get(DecorationJob(theme, kind));
 }
 
 ArtCache::Picture ArtCache::PickupPicture(Pickup pickup) {

@@ -1,9 +1,14 @@
 #pragma once
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "content/CharacterData.h"
 #include "content/PickupArt.h"
@@ -15,18 +20,43 @@
 namespace tw {
 
 /// The generated pictures by key: each is drawn on its first request and then kept, shared, for
-/// the rest of the run. Nothing is drawn before it is asked for.
+/// the rest of the run. Pictures the game will surely need can be drawn ahead on worker threads
+/// (`DrawAhead`), so that start-up spreads its drawing over every core; the drawing itself is pure,
+/// so a picture is the same whichever thread drew it.
 class ArtCache {
 public:
     using Picture = std::shared_ptr<const Bitmap>;
+    /// One picture to draw: its key and how to draw it (everything it needs captured by value).
+    struct Job {
+        std::string key;
+        std::function<Bitmap()> draw;
+    };
 
-    /// The picture of `key`, drawn by `draw` the first time.
+    ArtCache() = default;
+    ArtCache(const ArtCache&) = delete;
+    ArtCache& operator=(const ArtCache&) = delete;
+    ~ArtCache();
+
+    /// The picture of `key`, drawn by `draw` the first time. A picture being drawn ahead is waited
+    /// for; one still waiting its turn is drawn here at once.
     Picture Get(const std::string& key, const std::function<Bitmap()>& draw);
+    /// Starts drawing `jobs` on worker threads, in order; those already kept or on their way are
+    /// skipped.
+    void DrawAhead(std::vector<Job> jobs);
     bool Contains(const std::string& key) const;
-    std::size_t Count() const { return m_pictures.size(); }
+    std::size_t Count() const;
     /// Memory held by the pixels of every kept picture.
-    std::size_t BytesUsed() const { return m_bytes; }
+    std::size_t BytesUsed() const;
+    /// Forgets every picture, after the drawing ahead has finished.
     void Clear();
+
+    Job StickerJob(const CharacterData& character) const;
+    Job StickerBackgroundJob(const CharacterData& character) const;
+    Job BehindJob(const CharacterData& character) const;
+    Job ShapeJob(Shape shape) const;
+    Job StepJob(const ThemeData& theme, StepSprite sprite) const;
+    Job LayerJob(const ThemeData& theme, BackgroundLayer layer) const;
+    Job DecorationJob(const ThemeData& theme, DecorationKind kind) const;
 
     Picture Sticker(const CharacterData& character);
     Picture Frame(const CharacterData& character, int frame);
@@ -52,8 +82,21 @@ public:
     static ArtCache& Shared();
 
 private:
+    Picture Get(const Job& job);
+    /// Draws `job` and keeps the picture; called without the lock held.
+    Picture DrawAndKeep(const Job& job);
+    void WorkerLoop();
+    void JoinWorkers();
+
+    mutable std::mutex m_mutex;
     std::map<std::string, Picture, std::less<>> m_pictures;
     std::size_t m_bytes = 0;
+    /// Pictures on their way: queued for a worker, or being drawn.
+    std::map<std::string, std::shared_future<Picture>, std::less<>> m_pending;
+    std::map<std::string, std::promise<Picture>, std::less<>> m_promises;
+    std::deque<Job> m_queue;
+    std::vector<std::thread> m_workers;
+    std::size_t m_activeWorkers = 0;
 };
 
 }  // namespace tw

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "content/ArtAhead.h"
+#include "content/ArtCache.h"
 #include "content/SoundSynth.h"
 #include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
@@ -99,6 +101,9 @@ void BuildLocalization(Scene& scene, bool readTexts) {
 }  // namespace
 
 void BuildPersistentObjects(Scene& scene, bool readTexts) {
+    // The roster and the menu need these pictures at once: spread their drawing over every core.
+    DrawLaunchArtAhead(ArtCache::Shared());
+
     auto& games = scene.Create("PlayGamesScript");
     auto& playGames = games.AddComponent<PlayGamesScript>();
     playGames.maxFailedLogins = 2;

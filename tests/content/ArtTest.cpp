@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -460,6 +461,46 @@ TEST(ArtContactSheets, AreWrittenForAPersonToLookAt) {
         EXPECT_FALSE(path.empty());
         EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
     }
+}
+
+
+TEST(ArtCache, DrawingAheadGivesTheSamePicturesOnceEach) {
+    const CharacterData& kuby = *Roster().Find("Kuby_Kuby");
+    const ThemeData& theme = Themes().front();
+    std::atomic<int> draws = 0;
+    const auto counted = [&](ArtCache::Job job) {
+        return ArtCache::Job{job.key, [&draws, draw = job.draw] {
+                                 ++draws;
+                                 return draw();
+                             }};
+    };
+    ArtCache ahead;
+    std::vector<ArtCache::Job> jobs;
+    for (int i = 0; i < 40; ++i)
+        jobs.push_back(counted({"probe/" + std::to_string(i), [i] { return Bitmap::Make(8 + i, 8); }}));
+    jobs.push_back(counted(ahead.StickerJob(kuby)));
+    jobs.push_back(counted(ahead.LayerJob(theme, BackgroundLayer::Background2)));
+    ahead.DrawAhead(jobs);
+    ahead.DrawAhead(jobs);  // already on their way: not queued again
+
+    // Asked for while queued or being drawn: the same picture, drawn once.
+    const ArtCache::Picture sticker = ahead.Sticker(kuby);
+    for (int i = 39; i >= 0; --i)
+        EXPECT_EQ(ahead.Get("probe/" + std::to_string(i), [] { return Bitmap::Make(1, 1); })->width, 8 + i);
+    EXPECT_EQ(Differing(*sticker, *Cache().Sticker(kuby)), 0);
+    EXPECT_EQ(Differing(*ahead.Layer(theme, BackgroundLayer::Background2),
+                        *Cache().Layer(theme, BackgroundLayer::Background2)),
+              0);
+    ahead.Clear();  // waits for the workers
+    EXPECT_EQ(draws.load(), 42);
+}
+
+TEST(ArtCache, AFailedDrawingAheadReachesTheOneWhoAsks) {
+    ArtCache cache;
+    cache.DrawAhead({{"broken", []() -> Bitmap { throw std::runtime_error("no ink"); }}});
+    EXPECT_THROW(cache.Get("broken", [] { return Bitmap::Make(2, 2); }), std::runtime_error);
+    EXPECT_EQ(cache.Get("broken", [] { return Bitmap::Make(2, 2); })->width, 2)
+        << "a failure is not kept: the next request draws again";
 }
 
 }  // namespace

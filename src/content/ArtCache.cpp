@@ -99,6 +99,11 @@ void ArtCache::DrawAhead(std::vector<Job> jobs) {
     }
 }
 
+std::function<ArtCache::Picture()> ArtCache::Later(Job job) {
+    DrawAhead({job});
+    return [this, job = std::move(job)] { return Get(job); };
+}
+
 void ArtCache::WorkerLoop() {
     for (;;) {
         Job job;

@@ -43,6 +43,8 @@ public:
     /// Starts drawing `jobs` on worker threads, in order; those already kept or on their way are
     /// skipped.
     void DrawAhead(std::vector<Job> jobs);
+    /// Starts drawing `job` ahead and returns what fetches its picture when it is needed.
+    std::function<Picture()> Later(Job job);
     bool Contains(const std::string& key) const;
     std::size_t Count() const;
     /// Memory held by the pixels of every kept picture.

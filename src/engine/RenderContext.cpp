@@ -124,7 +124,7 @@ void RenderContext::DrawBitmap(const Bitmap& bitmap, const RectF& source, const 
 }
 
 void RenderContext::DrawSprite(const Sprite& sprite, const RectF& dest, Color tint) {
-    if (sprite.bitmap) DrawBitmap(*sprite.bitmap, sprite.region(), dest, tint);
+    if (const auto& pixels = sprite.pixels()) DrawBitmap(*pixels, sprite.region(), dest, tint);
 }
 
 void RenderContext::FillRect(const RectF& rect, Color color) {

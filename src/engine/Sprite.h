@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,8 +14,15 @@ namespace tw {
 ///
 /// Sprites are shared (`std::shared_ptr<const Sprite>`): many renderers and images show the same one,
 /// and game code compares them by identity.
+///
+/// A sprite may be made before its pixels exist (`CreateLater`): its size is known, and its bitmap is
+/// fetched the first time it is drawn, so a screen can be built while its pictures are still being
+/// drawn elsewhere.
 struct Sprite {
-    std::shared_ptr<const Bitmap> bitmap;
+    /// Empty in a sprite made by `CreateLater` until `pixels()` has fetched it.
+    mutable std::shared_ptr<const Bitmap> bitmap;
+    /// Where a sprite made by `CreateLater` fetches its bitmap; cleared once fetched.
+    mutable std::function<std::shared_ptr<const Bitmap>()> source;
     /// The region in bitmap pixels, top-left origin; an empty rect means the whole bitmap.
     RectF rect;
     /// The point the sprite is placed and rotated about, as a fraction of the region: (0, 0) is its
@@ -22,6 +30,16 @@ struct Sprite {
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.0f;
     std::string name;
+
+    /// The bitmap, fetched from `source` on the first call. Drawing happens on the main thread only,
+    /// so the fetch needs no lock.
+    const std::shared_ptr<const Bitmap>& pixels() const {
+        if (!bitmap && source) {
+            bitmap = source();
+            source = nullptr;
+        }
+        return bitmap;
+    }
 
     /// The region actually drawn (the whole bitmap when `rect` is empty).
     RectF region() const {
@@ -40,6 +58,20 @@ struct Sprite {
         sprite->pivot = pivot;
         sprite->pixelsPerUnit = pixelsPerUnit;
         sprite->name = name.empty() && sprite->bitmap ? sprite->bitmap->name : std::move(name);
+        return sprite;
+    }
+
+    /// A `width` x `height` sprite whose bitmap `source` gives when it is first drawn.
+    static std::shared_ptr<const Sprite> CreateLater(int width, int height,
+                                                     std::function<std::shared_ptr<const Bitmap>()> source,
+                                                     std::string name, Vector2 pivot = {0.5f, 0.5f},
+                                                     float pixelsPerUnit = 100.0f) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->source = std::move(source);
+        sprite->rect = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+        sprite->pivot = pivot;
+        sprite->pixelsPerUnit = pixelsPerUnit;
+        sprite->name = std::move(name);
         return sprite;
     }
 };

@@ -27,8 +27,12 @@ ArtCache::Picture ButtonArt(ButtonColor color, int width, int height) {
                      [=] { return UiArt::Button(color, width, height); });
 }
 
-ArtCache::Picture PanelArt(int width, int height) {
-    return Art().Get("ui/panel/" + SizeKey(width, height), [=] { return UiArt::Panel(width, height); });
+// Panels are big and most wait hidden on pages not yet opened: drawn on a worker thread, fetched
+// when first shown.
+std::shared_ptr<const Sprite> PanelArt(int width, int height) {
+    return Sprite::CreateLater(
+        width, height, Art().Later({"ui/panel/" + SizeKey(width, height), [=] { return UiArt::Panel(width, height); }}),
+        "Panel");
 }
 
 ArtCache::Picture TimeBarArt(TimeBarPart part, int width, int height) {
@@ -110,8 +114,13 @@ GameObject& Element(GameObject& parent, std::string name, const Place& place) {
 
 Image& Picture(GameObject& parent, std::string name, const Place& place, ArtCache::Picture picture,
                bool keepAspect) {
+    return Picture(parent, std::move(name), place, SpriteOf(std::move(picture)), keepAspect);
+}
+
+Image& Picture(GameObject& parent, std::string name, const Place& place, std::shared_ptr<const Sprite> sprite,
+               bool keepAspect) {
     Image& image = Element(parent, std::move(name), place).AddComponent<Image>();
-    image.sprite = SpriteOf(std::move(picture));
+    image.sprite = std::move(sprite);
     image.preserveAspect = keepAspect;
     image.raycastTarget = false;
     return image;

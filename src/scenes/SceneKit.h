@@ -31,7 +31,7 @@ ArtCache& Art();
 std::string SizeKey(int width, int height);
 
 ArtCache::Picture ButtonArt(ButtonColor color, int width, int height);
-ArtCache::Picture PanelArt(int width, int height);
+std::shared_ptr<const Sprite> PanelArt(int width, int height);
 
 enum class TimeBarPart { frame, fill, stripes };
 ArtCache::Picture TimeBarArt(TimeBarPart part, int width, int height);
@@ -77,6 +77,8 @@ GameObject& Element(GameObject& parent, std::string name, const Place& place);
 
 /// A picture that lets touches through.
 Image& Picture(GameObject& parent, std::string name, const Place& place, ArtCache::Picture picture,
+               bool keepAspect = true);
+Image& Picture(GameObject& parent, std::string name, const Place& place, std::shared_ptr<const Sprite> sprite,
                bool keepAspect = true);
 
 struct TextLook {

@@ -78,7 +78,8 @@ void PacketsManager::Fire(const Ref<Animator>& animator, const char* trigger) {
 }
 
 void PacketsManager::Awake() {
-    const float ratio = static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, Screen::width()));
+    const float ratio =
+        static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, Screen::width()));
     if (ratio < 1.65f && nameText) {
         RectTransform& rect = RectTransform::Of(nameText->gameObject());
         rect.SetAnchoredPosition(rect.anchoredPosition() + Vector2{0.0f, 75.0f});
@@ -94,7 +95,8 @@ void PacketsManager::Awake() {
 void PacketsManager::RepositionPackAnchor() {
     // The anchor and the name label are interface elements: the canvas scaler already keeps them on a
     // short screen, and their world positions are screen pixels, so only the tall-screen size is set.
-    const float ratio = static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, Screen::width()));
+    const float ratio =
+        static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, Screen::width()));
     if (ratio > 2.0f && nameText) nameText->resizeTextMaxSize = 200;
 }
 
@@ -170,7 +172,8 @@ Routine PacketsManager::SpawnPack() {
     co_await WaitRealtime{0.5f};
 
     InvokeRealtime("showScissors", scissorsTime);
-    backMenu = true;
+    // A cut finished during the wait above has started the reveal, which keeps Back away from the menu.
+    if (!packOpened) backMenu = true;
 }
 
 void PacketsManager::showScissors() {
@@ -344,6 +347,9 @@ void PacketsManager::openHomePanel() {
 }
 
 void PacketsManager::toggleOffButtons() {
+    // The scene is being left: a Back press during the curtain must not reopen the shop or ask for a
+    // second scene.
+    canBack = false;
     for (const Ref<Button>* button :
          {&goBackButton, &playButton, &album, &home, &coinsButton, &buyButton, &shareButton})
         SetInteractable(*button, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "collection/AdsPacketsManager.h"
@@ -9,24 +10,30 @@
 #include "collection/PackEffects.h"
 #include "collection/PacketCutter.h"
 #include "collection/PacketsManager.h"
+#include "content/PickupArt.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Prefab.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/Scrollbar.h"
 #include "frontend/AnimatedEntry.h"
 #include "frontend/AnimatedPos.h"
 #include "frontend/BoneCurve.h"
+#include "frontend/CanvasMatchAspect.h"
 #include "frontend/Fade.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/SceneLoader.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuBuilders.h"
 #include "scenes/SceneKit.h"
+#include "services/SocialSharePic.h"
 
 namespace tw {
 namespace {
@@ -36,15 +43,12 @@ using namespace main_menu;
 
 constexpr int kPackPrice = 100;  // the starting coins buy the first packs
 constexpr float kPanelSeconds = 0.35f;
-
-float EaseOut(float t) {
-    const float u = 1.0f - std::clamp(t, 0.0f, 1.0f);
-    return 1.0f - u * u * u;
-}
+constexpr float kStripWidth = 700.0f;
+constexpr float kStripHeight = 130.0f;
 
 /// States that slide one panel: each trigger of `moves` takes it from where it is to its target.
-std::shared_ptr<AnimatorController> SlideStates(const Ref<RectTransform>& panel,
-                                                std::initializer_list<std::pair<const char*, Vector2>> moves) {
+std::shared_ptr<AnimatorController> SlideStates(
+    const Ref<RectTransform>& panel, std::initializer_list<std::pair<const char*, Vector2>> moves) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddState("Idle");
     auto from = std::make_shared<Vector2>();
@@ -101,33 +105,50 @@ Prefab PackDesign(const std::string& name, Color tone) {
         rect.SetSizeDelta({700, 1000});
         rect.SetAnchoredPosition({0, 60});
 
-        Image& strip = Picture(pack, "Strip", AlongTop(0, {700, 130}), PillArt(700, 130, tone, name + "Strip"), false);
-        auto& tear = strip.gameObject().AddComponent<AnimatedPos>();
+        // The strip is drawn by its six bones, chained from its right end leftwards, so that each bend
+        // carries the rest of the strip with it: the left tip, where the cut starts, curls up first.
+        GameObject& strip = Element(pack, "Strip", AlongTop(0, {kStripWidth, kStripHeight}));
+        auto& tear = strip.AddComponent<AnimatedPos>();
+        // With the offset the strip flies this far from where it lies.
         tear.offset = true;
         tear.effectTime = 0.6f;
-        tear.endPos = {900, 300, 0};
-        // Six bones side by side, bone_6 at the end the cut starts from.
-        auto& curve = strip.gameObject().AddComponent<BoneCurve>();
-        curve.value = 5.0f;
-        curve.maxValue = 30.0f;
+        tear.startPos = {900, 300, 0};
+        auto& curve = strip.AddComponent<BoneCurve>();
+        curve.value = 8.0f;
+        curve.maxValue = 40.0f;
         Ref<GameObject>* bones[] = {&curve.bone_1, &curve.bone_2, &curve.bone_3,
                                     &curve.bone_4, &curve.bone_5, &curve.bone_6};
+        // Each piece reaches a little under the next one, so that no gap opens at a bent joint.
+        constexpr float kOverlap = 18.0f;
+        constexpr float kBoneLength = (kStripWidth - kOverlap) / 6.0f;
+        constexpr Vector2 kPieceSize{kBoneLength + kOverlap, kStripHeight};
+        GameObject* holder = &strip;
         for (int i = 0; i < 6; ++i) {
-            GameObject& bone = Element(strip.gameObject(), "bone_" + std::to_string(i + 1),
-                                       FromTopLeft(static_cast<float>(i) * 700.0f / 6.0f, 0, {700.0f / 6.0f, 130}));
-            *bones[5 - i] = bone;
+            const Place joint{
+                {1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {i == 0 ? 0.0f : -kOverlap, 0}, kPieceSize};
+            Image& piece = Picture(*holder, "bone_" + std::to_string(i + 1), joint,
+                                   WellArt(static_cast<int>(kPieceSize.x), static_cast<int>(kPieceSize.y),
+                                           14.0f, tone, Color::white(), name + "StripPiece"),
+                                   false);
+            *bones[i] = piece.gameObject();
+            holder = &piece.gameObject();
         }
+        // The first bone turns the chain to point left; the curve keeps it folded so at rest.
+        curve.bone_1->transform().localEulerAngles = {0.0f, 0.0f, 180.0f};
 
         Image& body = Picture(pack, "Body", AlongBottom(0, {700, 870}),
                               WellArt(700, 870, 40, tone, Color::white(), name + "Body"), false);
         auto& bodyStates = body.gameObject().AddComponent<Animator>();
         bodyStates.unscaledTime = true;
         bodyStates.controller = PackOutStates(&body.rectTransform());
-        Picture(body.gameObject(), "Logo", Centred({0, 40}, {380, 380}), Art().IconGlyph(Icon::star)).color = kGold;
+        Picture(body.gameObject(), "Logo", Centred({0, 40}, {380, 380}), Art().IconGlyph(Icon::star)).color =
+            kGold;
 
-        Image& scissors = Picture(pack, "Scissors", AlongTop(40, {160, 160}), Art().IconGlyph(Icon::arrowRight));
+        Image& scissors =
+            Picture(pack, "Scissors", AlongTop(40, {160, 160}), Art().IconGlyph(Icon::arrowRight));
         scissors.color.a = 0.0f;
         auto& fade = scissors.gameObject().AddComponent<Fade>();
+        fade.f = fadeType::imagen;
         fade.speed = 3.0f;
         auto& scissorsStates = scissors.gameObject().AddComponent<Animator>();
         scissorsStates.unscaledTime = true;
@@ -151,10 +172,11 @@ Prefab StickerDesign() {
         states.unscaledTime = true;
         states.controller = SlideStates(&rect, {{"ExitScreen", {0.0f, -1600.0f}}});
 
-        Image& badge = Picture(sticker, "NewSticker", FromTopRight(-40, -40, {260, 120}),
+        Image& badge = Picture(sticker, "NewSticker", FromTopRight(-60, 10, {260, 120}),
                                PillArt(260, 120, Color::Hex(0xE8453C), "newBadge"), false);
-        Localize(Label(badge.gameObject(), "Text", Filling(), "New!",
-                       {54, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
+        Localize(Fitted(Label(badge.gameObject(), "Text", Filling(16), "New!",
+                              {54, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
+                        28, 54),
                  "newStickerBadge");
         auto& entry = badge.gameObject().AddComponent<AnimatedEntry>();
         entry.offset = true;  // pops up where it is placed, once shown
@@ -175,11 +197,23 @@ void BuildPacksScene(Scene& scene) {
     eye.transform().localPosition = {0.0f, 0.0f, -10.0f};
     eye.AddComponent<Camera>().backgroundColor = Color::Hex(0x2B2150);
 
-    GameObject& canvas = RootCanvas(scene, "Canvas");
-    Picture(canvas, "Backdrop", Filling(-400), SolidArt(Color::Hex(0x4A3A8C), "packsSky"), false).raycastTarget = false;
-
+    // Woken before the interface: the shop fits the name label to the screen before the label's entry
+    // tween takes its place as the place to land on.
     GameObject& managerObject = scene.Create("PacketsManager");
     managerObject.SetActive(false);
+
+    GameObject& canvas = RootCanvas(scene, "Canvas");
+    // The name label's entry tween returns it to where it was built: build it under the canvas's final
+    // scaling, which the canvas would otherwise only pick on its first frame.
+    if (auto* scaler = canvas.GetComponent<CanvasScaler>())
+        scaler->matchWidthOrHeight =
+            static_cast<float>(Screen::width()) <
+                    CanvasMatchAspect::kNarrowAspect * static_cast<float>(Screen::height())
+                ? 0.0f
+                : 1.0f;
+    Picture(canvas, "Backdrop", Filling(-400), SolidArt(Color::Hex(0x4A3A8C), "packsSky"), false)
+        .raycastTarget = false;
+
     auto& shop = managerObject.AddComponent<PacketsManager>();
     auto& cutter = managerObject.AddComponent<PacketCutter>();
     auto& adverts = managerObject.AddComponent<AdsPacketsManager>();
@@ -187,7 +221,8 @@ void BuildPacksScene(Scene& scene) {
     shop.packetPrice = kPackPrice;
     shop.lockedPackTime = 1.0f;
 
-    Image& overlay = Picture(canvas, "BlackOverlay", Filling(-400), SolidArt(Color::black(), "packsOverlay"), false);
+    Image& overlay =
+        Picture(canvas, "BlackOverlay", Filling(-400), SolidArt(Color::black(), "packsOverlay"), false);
     overlay.color.a = 0.0f;
     auto& overlayStates = overlay.gameObject().AddComponent<Animator>();
     overlayStates.unscaledTime = true;
@@ -199,19 +234,22 @@ void BuildPacksScene(Scene& scene) {
 
     GameObject& packArea = Element(canvas, "PackArea", Filling());
     shop.packParent = packArea;
-    shop.packTemplates = {PackDesign("PackSunny", Color::Hex(0xFFB23E)), PackDesign("PackMint", Color::Hex(0x3ECFA0))};
+    shop.packTemplates = {PackDesign("PackSunny", Color::Hex(0xFFB23E)),
+                          PackDesign("PackMint", Color::Hex(0x3ECFA0))};
     GameObject& anchor = Element(canvas, "PackAnchor", Centred({0, 80}, {640, 640}));
     shop.packAnchor = anchor;
     shop.stickerTemplate = StickerDesign();
 
-    Text& name = Label(canvas, "NameText", AlongTop(220, {1000, 320}), "",
+    Text& name = Label(canvas, "NameText", AlongTop(260, {1000, 300}), "",
                        {110, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
     name.resizeTextForBestFit = true;
     name.resizeTextMinSize = 60;
     name.resizeTextMaxSize = 140;
     auto& nameEntry = name.gameObject().AddComponent<AnimatedEntry>();
     nameEntry.offset = true;
-    nameEntry.startScale = {0.5f, 0.5f, 1.0f};
+    // Pops in with the sticker and, run again as the sticker leaves, shrinks away with it.
+    nameEntry.startScale = {0.0f, 0.0f, 1.0f};
+    nameEntry.revertVarsWhenFinished = true;
     nameEntry.effectTime = 0.5f;
     shop.nameText = name;
 
@@ -231,50 +269,83 @@ void BuildPacksScene(Scene& scene) {
     // The shop panel.
     GameObject& homePage = Page(canvas, "HomePanel");
     PageTitle(homePage, "packsTitle", "Sticker packs");
-    Picture(homePage, "CoinIcon", FromTopRight(300, 300, {100, 100}), Art().IconGlyph(Icon::star)).color = kGold;
-    shop.moneyText = Label(homePage, "MoneyText", FromTopRight(40, 300, {250, 100}), "0",
-                           {64, FontStyle::Bold, Color::white(), TextAnchor::MiddleRight});
-    shop.packPriceText = Label(homePage, "PackPriceText", AlongBottom(500, {400, 100}), "0",
-                               {64, FontStyle::Bold, kGold, TextAnchor::MiddleCenter});
-    Button& buy = MenuButton(homePage, "BuyButton", AlongBottom(300, {600, 190}), ButtonColor::blue, Icon::star,
-                             "buyPackButton", "Buy", 64);
+    // The balance on a plate like the menu's; only the shop writes its label (the count-up reads it).
+    Image& plate = Picture(homePage, "MoneyPlate", FromTopRight(40, 265, {300, 110}),
+                           WellArt(300, 110, 55.0f, kPlate, Color(1, 1, 1, 0.25f), "coinPlate"), false);
+    Picture(plate.gameObject(), "CoinIcon", FromTopLeft(14, 16, {78, 78}), Art().PickupPicture(Pickup::Coin));
+    shop.moneyText = Label(plate.gameObject(), "MoneyText", FromTopLeft(100, 0, {176, 110}), "0",
+                           {58, FontStyle::Bold, Color::white(), TextAnchor::MiddleRight});
+
+    // What the buy button buys: a closed pack, and its price.
+    Image& preview =
+        Picture(homePage, "PackPreview", Centred({0, 90}, {400, 570}),
+                WellArt(400, 570, 30, Color::Hex(0xFFB23E), Color::white(), "packPreview"), false);
+    Picture(preview.gameObject(), "PreviewStrip", AlongTop(0, {400, 80}),
+            WellArt(400, 80, 20, Color::Hex(0xFFD27A), Color::white(), "packPreviewStrip"), false);
+    Picture(preview.gameObject(), "PreviewLogo", Centred({0, -20}, {220, 220}), Art().IconGlyph(Icon::star))
+        .color = kGold;
+    GameObject& price = Element(homePage, "Price", AlongBottom(505, {270, 100}));
+    Picture(price, "PriceCoin", FromTopLeft(0, 11, {78, 78}), Art().PickupPicture(Pickup::Coin));
+    shop.packPriceText = Label(price, "PackPriceText", FromTopLeft(90, 0, {180, 100}), "0",
+                               {64, FontStyle::Bold, kGold, TextAnchor::MiddleLeft});
+    Button& buy = MenuButton(homePage, "BuyButton", AlongBottom(300, {600, 190}), ButtonColor::blue,
+                             Icon::star, "buyPackButton", "Buy", 64);
     shop.buyButton = buy;
     if (auto* face = buy.GetComponent<Image>()) shop.buttonBlue = face->sprite;
     shop.buttonGrey = SpriteOf(ButtonArt(ButtonColor::grey, 600, 190));
-    Button& home = MenuButton(homePage, "HomeButton", FromTopLeft(40, 40, {300, 140}), ButtonColor::purple,
+    Button& home = MenuButton(homePage, "HomeButton", FromTopLeft(40, 250, {300, 140}), ButtonColor::purple,
                               Icon::home, "homeButton", "Menu", 44);
     shop.home = home;
-    Button& albumOnHome = MenuButton(homePage, "AlbumButton", AlongBottom(90, {500, 160}), ButtonColor::green,
-                                     Icon::album, "albumButton", "Album", 52);
-    shop.album = albumOnHome;
     auto& homeStates = homePage.AddComponent<Animator>();
     homeStates.unscaledTime = true;
-    homeStates.controller = SlideStates(&RectTransform::Of(homePage), {{"open", {0, 0}}, {"close", {0, -2200}}});
+    homeStates.controller =
+        SlideStates(&RectTransform::Of(homePage), {{"open", {0, 0}}, {"close", {0, -2200}}});
     shop.homePanel = homeStates;
 
     // The panel after a reveal, kept below the screen until "open".
     GameObject& playPage = Page(canvas, "PlayPanel");
     RectTransform::Of(playPage).SetAnchoredPosition({0, -2200});
-    Button& play = MenuButton(playPage, "PlayButton", AlongBottom(330, {600, 190}), ButtonColor::green, Icon::play,
-                              "playWithStickerButton", "Play", 64);
-    Button& goBack = MenuButton(playPage, "GoBackButton", AlongBottom(110, {440, 160}), ButtonColor::purple,
-                                Icon::arrowLeft, "backButton", "Back", 52);
-    Button& share = MenuButton(playPage, "ShareButton", FromTopRight(40, 40, {320, 140}), ButtonColor::blue,
-                               Icon::share, "shareButton", "Share", 44);
+    Button& play = MenuButton(playPage, "PlayButton", AlongBottom(330, {600, 190}), ButtonColor::green,
+                              Icon::play, "playWithStickerButton", "Play", 64);
+    Button& goBack = MenuButton(playPage, "GoBackButton", FromTopLeft(40, 40, {420, 140}),
+                                ButtonColor::purple, Icon::arrowLeft, "backButton", "Back", 40);
+    Button& share = MenuButton(playPage, "ShareButton", FromTopRight(40, 40, {420, 140}), ButtonColor::blue,
+                               Icon::share, "shareButton", "Share", 40);
     shop.playButton = play;
     shop.goBackButton = goBack;
     shop.shareButton = share;
     for (Button* button : {&play, &goBack, &share}) button->interactable = false;
     auto& playStates = playPage.AddComponent<Animator>();
     playStates.unscaledTime = true;
-    playStates.controller = SlideStates(&RectTransform::Of(playPage), {{"open", {0, 0}},
-                                                                       {"open_share", {0, 0}},
-                                                                       {"close", {0, -2200}},
-                                                                       {"close_share", {0, -2200}}});
+    playStates.controller = SlideStates(
+        &RectTransform::Of(playPage),
+        {{"open", {0, 0}}, {"open_share", {0, 0}}, {"close", {0, -2200}}, {"close_share", {0, -2200}}});
     shop.playPanel = playStates;
 
-    Button& coins = MenuButton(homePage, "CoinsButton", FromTopRight(40, 430, {420, 140}), ButtonColor::orange,
-                               Icon::play, "freeCoinsButton", "Free coins", 44);
+    // The album is offered in the shop and after a reveal, so it belongs to neither panel.
+    Button& albumOnHome = MenuButton(canvas, "AlbumButton", AlongBottom(90, {500, 160}), ButtonColor::pink,
+                                     Icon::album, "albumButton", "Album", 52);
+    shop.album = albumOnHome;
+
+    auto& sharePic = share.gameObject().AddComponent<SocialSharePic>();
+    sharePic.hiScoreLocalizationId = "shareStickerMessage";
+    sharePic.normalMatchLocalizationId = "shareStickerMessage";
+    // A message the language files lack is left out rather than sent as its key.
+    sharePic.lookUpText = [](const std::string& key) {
+        std::optional<std::string> text;
+        if (LocalizationManager::instance) text = LocalizationManager::instance->getText(key);
+        return text.value_or(std::string());
+    };
+    // The picture shows the sticker and its name, not the buttons around them.
+    for (Button* button : {&play, &goBack, &share, &albumOnHome}) {
+        for (Image* image : button->gameObject().GetComponentsInChildren<Image>(true))
+            sharePic.imagesToDisable.emplace_back(*image);
+        for (Text* text : button->gameObject().GetComponentsInChildren<Text>(true))
+            sharePic.textsToDisable.emplace_back(*text);
+    }
+
+    Button& coins = MenuButton(homePage, "CoinsButton", FromTopRight(40, 400, {420, 140}),
+                               ButtonColor::orange, Icon::play, "freeCoinsButton", "Free coins", 44);
     shop.coinsButton = coins;
     adverts.buyButton = buy;
     adverts.album = albumOnHome;
@@ -285,15 +356,16 @@ void BuildPacksScene(Scene& scene) {
     GameObject& offer = Card(canvas, "CoinsPanel", 900, 700, -2200);
     Text& question = Label(offer, "Question", AlongTop(60, {800, 220}), "Watch an advert to earn 50 coins?",
                            {54, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
-    Localize(question, "coinsOfferQuestion");
+    Localize(Fitted(question, 30, 54), "coinsOfferQuestion");
     Button& yes = MenuButton(offer, "YesButton", AlongBottom(60, {360, 150}), ButtonColor::green, Icon::play,
                              "yesButton", "Yes", 52);
     Text& notice = Label(offer, "NoAdvertNotice", AlongBottom(230, {800, 160}),
                          "No advert is available right now. Please try again later.",
                          {40, FontStyle::Normal, kMuted, TextAnchor::MiddleCenter});
-    Localize(notice, "noAdvertAvailable");
+    Localize(Fitted(notice, 24, 40), "noAdvertAvailable");
     notice.gameObject().SetActive(false);
-    Button& no = RoundButton(offer, "NoButton", FromTopRight(-30, -30, {120, 120}), ButtonColor::pink, Icon::close);
+    Button& no =
+        RoundButton(offer, "NoButton", FromTopRight(-30, -30, {120, 120}), ButtonColor::pink, Icon::close);
     adverts.y = yes;
     adverts.n = no;
     adverts.noAdvertNotice = notice.gameObject();
@@ -304,9 +376,9 @@ void BuildPacksScene(Scene& scene) {
     adverts.coinsPanelAnim = offerStates;
 
     GameObject& wait = Card(canvas, "AlreadyCoinsPanel", 900, 600, -2200);
-    Text& waitText = Label(wait, "WaitText", AlongTop(60, {800, 160}), "More free coins in:",
-                           {54, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
-    Localize(waitText, "coinsWaitText");
+    Text& waitText = Label(wait, "WaitText", AlongTop(60, {800, 160}),
+                           "More free coins in:", {54, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
+    Localize(Fitted(waitText, 30, 54), "coinsWaitText");
     adverts.timeLeft = Label(wait, "TimeLeft", AlongTop(240, {800, 120}), "00:00:00",
                              {72, FontStyle::Bold, kRim, TextAnchor::MiddleCenter});
     Button& ok = MenuButton(wait, "OkButton", AlongBottom(50, {360, 150}), ButtonColor::blue, Icon::play,
@@ -314,7 +386,8 @@ void BuildPacksScene(Scene& scene) {
     adverts.alreadyY = ok;
     auto& waitStates = wait.AddComponent<Animator>();
     waitStates.unscaledTime = true;
-    waitStates.controller = SlideStates(&RectTransform::Of(wait), {{"inNo", {0, -60}}, {"outNo", {0, -2200}}});
+    waitStates.controller =
+        SlideStates(&RectTransform::Of(wait), {{"inNo", {0, -60}}, {"outNo", {0, -2200}}});
     adverts.alreadyCoinsPanelAnim = waitStates;
 
     const Ref<AdsPacketsManager> advertsRef = &adverts;
@@ -354,6 +427,12 @@ void BuildPacksScene(Scene& scene) {
         manager->buttonSound();
         manager->toggleOffButtons();
         manager->Play();
+    });
+    const Ref<SocialSharePic> sharer = &sharePic;
+    Bind(share, [manager, sharer] {
+        if (!manager || !sharer) return;
+        manager->buttonSound();
+        sharer->ButtonShare();
     });
     Bind(goBack, [manager] {
         if (!manager) return;

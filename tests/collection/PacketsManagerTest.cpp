@@ -16,6 +16,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneRegistry.h"
 #include "engine/Scrollbar.h"
 #include "engine/Text.h"
 #include "progression/Characters.h"
@@ -32,12 +33,12 @@ using Names = std::vector<std::string>;
 
 /// The four starters (initial character and the three special ones) and `plain` ordinary characters.
 std::vector<Skin> Roster(int plain, const Names& named = {}) {
-    std::vector<Skin> roster{test::MakeSkin("Kuby_Kuby", Shape::square),
-                             test::MakeSkin("Random_Randy", Shape::special),
-                             test::MakeSkin("Blue_Bird", Shape::special),
-                             test::MakeSkin("Star_Stella", Shape::special)};
+    std::vector<Skin> roster{
+        test::MakeSkin("Kuby_Kuby", Shape::square), test::MakeSkin("Random_Randy", Shape::special),
+        test::MakeSkin("Blue_Bird", Shape::special), test::MakeSkin("Star_Stella", Shape::special)};
     for (const std::string& name : named) roster.push_back(test::MakeSkin(name, Shape::circle));
-    for (int i = 0; i < plain; ++i) roster.push_back(test::MakeSkin("Plain_" + std::to_string(i), Shape::circle));
+    for (int i = 0; i < plain; ++i)
+        roster.push_back(test::MakeSkin("Plain_" + std::to_string(i), Shape::circle));
     return roster;
 }
 
@@ -54,7 +55,8 @@ protected:
 
     /// Unlocks characters in roster order until only `locked` remain locked.
     static void LeaveLocked(Characters& roster, std::size_t locked) {
-        while (roster.LockedCharacters.size() > locked) roster.ForceUnlockCharacter(roster.LockedCharacters.front());
+        while (roster.LockedCharacters.size() > locked)
+            roster.ForceUnlockCharacter(roster.LockedCharacters.front());
     }
 
     struct Tally {
@@ -76,7 +78,8 @@ protected:
             ++tally.picks[shop.getUnlockedStickerName()];
             roster.UnlockedCharacters = unlocked;
             roster.LockedCharacters = locked;
-            for (Skin& skin : roster.CharactersArray) skin.unlocked = roster.isCharacterUnlocked(skin.codeName);
+            for (Skin& skin : roster.CharactersArray)
+                skin.unlocked = roster.isCharacterUnlocked(skin.codeName);
         }
         return tally;
     }
@@ -117,7 +120,8 @@ TEST_F(PacketsManagerTest, NewStickerChanceFollowsTheLockedShareOfTheRoster) {
         EXPECT_NEAR(tally.fresh, c.expectedShare * 4000, 130);
         if (c.locked == 5) {
             // Within the fixed-chance regime no special sticker is ever given.
-            for (const char* special : PacketsManager::kSpecialCharacters) EXPECT_EQ(tally.picks.count(special), 0u);
+            for (const char* special : PacketsManager::kSpecialCharacters)
+                EXPECT_EQ(tally.picks.count(special), 0u);
         }
     }
 }
@@ -253,6 +257,39 @@ TEST_F(PacketsManagerTest, CutCompletesOnlyAboveTheThresholdAndBackWaitsForTheRe
     EXPECT_EQ(record().Coins, 150);
 }
 
+// A quick finger finishes the cut inside the half second before the scissors are offered; the end of
+// that wait must not make Back leave for the main menu once the sticker is shown.
+TEST_F(PacketsManagerTest, ACutFinishedBeforeTheScissorsAreOfferedStillLetsBackCloseTheReveal) {
+    SceneRegistry::Register("MainMenu", [](Scene&) {});
+    test::BuildCharacters(Roster(4));
+    record().Coins = 100;
+    PacketsManager& shop = Shop(100);
+    shop.lockedPackTime = 0.5f;
+    auto& bar = SceneManager::GetActiveScene().Create("CuttingBar").AddComponent<Scrollbar>();
+    auto& cutter = shop.gameObject().AddComponent<PacketCutter>();
+    cutter.progressBar = bar;
+    cutter.packetsManager = shop;
+    shop.packetCutter = cutter;
+    const std::string shopScene = SceneManager::ActiveSceneName();
+    Step();
+
+    shop.BuyPack();
+    StepSeconds(0.55f);
+    ASSERT_FALSE(shop.packOpened);
+    bar.SetValue(0.95f);
+    StepSeconds(0.2f);
+    ASSERT_TRUE(shop.packOpened);
+    ASSERT_EQ(record().Coins, 0);
+
+    StepSeconds(3.5f);
+    ASSERT_TRUE(shop.backPack);
+    EXPECT_FALSE(shop.backMenu);
+    PressKey(KeyCode::Escape);
+    StepSeconds(1.0f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), shopScene);
+    EXPECT_TRUE(shop.backMenu) << "the shop panel is back";
+    SceneRegistry::Unregister("MainMenu");
+}
 
 TEST_F(PacketsManagerTest, TuningPanelMapsTheSliderToTenToOneHundredTenAndStoresItUnderItsKey) {
     Prefs::SetInt("PackPriceTest", 42);
@@ -281,7 +318,6 @@ TEST_F(PacketsManagerTest, TuningPanelMapsTheSliderToTenToOneHundredTenAndStores
     EXPECT_EQ(Prefs::GetInt("MilestoneRewardTest", -1), -1);
 }
 
-
 TEST_F(PacketsManagerTest, TwoPacksInARowNeverShareADesign) {
     test::BuildCharacters(Roster(4));
     record().Coins = 1000;
@@ -301,7 +337,6 @@ TEST_F(PacketsManagerTest, TwoPacksInARowNeverShareADesign) {
     for (std::size_t i = 1; i < used.size(); ++i) EXPECT_NE(used[i], used[i - 1]) << "pack " << i;
     EXPECT_EQ(std::set<int>(used.begin(), used.end()).size(), 3u);
 }
-
 
 TEST_F(PacketsManagerTest, CoinLabelCountsUpOnePerFrameAfterAnAdvertReward) {
     test::BuildCharacters(Roster(4));
@@ -331,7 +366,6 @@ TEST_F(PacketsManagerTest, CoinLabelCountsUpOnePerFrameAfterAnAdvertReward) {
     Step(2);
     EXPECT_EQ(label.text, "150");
 }
-
 
 TEST_F(PacketsManagerTest, RepeatedStickerUsesThePlainPanelTriggersAndNoBadge) {
     Characters& roster = test::BuildCharacters(Roster(2));

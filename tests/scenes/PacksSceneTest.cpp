@@ -1,28 +1,37 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "collection/AdsPacketsManager.h"
 #include "collection/PacketCutter.h"
 #include "collection/PacketsManager.h"
+#include "engine/Animator.h"
+#include "engine/AudioBackend.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/Prefs.h"
 #include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/SceneRegistry.h"
 #include "engine/Screen.h"
 #include "engine/Scrollbar.h"
+#include "engine/ShareSheet.h"
+#include "engine/SilentAudioBackend.h"
 #include "frontend/BoneCurve.h"
 #include "progression/Characters.h"
 #include "save/ProgressManager.h"
-#include "scenes/SceneWorld.h"
+#include "scenes/MenuWorld.h"
 
 namespace tw {
 namespace {
 
-class PacksScene : public test::SceneWorld {
+class PacksScene : public test::MenuWorld {
 protected:
     static GameProgress& record() { return ProgressManager::Instance().progress; }
 
@@ -46,6 +55,63 @@ protected:
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(renderer->SavePng((folder / file).string()));
     }
+
+    void TearDown() override {
+        MenuWorld::TearDown();
+        AudioBackend::Install(nullptr);
+        ShareSheet::SetPicturesFolder({});
+        ShareSheet::ClearLastShared();
+        if (standInAlbum) SceneRegistry::Unregister("Album");
+    }
+
+    /// One-shot plays of the effect of that name so far (with the recording backend installed).
+    int Played(const std::string& clip) const {
+        if (!silent) return 0;
+        return static_cast<int>(
+            std::count_if(silent->events().begin(), silent->events().end(), [&](const auto& e) {
+                return e.kind == SilentAudioBackend::EventKind::OneShot && e.clip == clip;
+            }));
+    }
+
+    /// Whether the element is drawn whole within the screen and takes a press.
+    bool OnScreenAndPressable(const std::string& name) {
+        GameObject& object = Get(name);
+        const RectF rect = RectTransform::Of(object).screenRect();
+        auto* button = object.GetComponent<Button>();
+        return object.activeInHierarchy() && button && button->interactable && rect.x >= 0 && rect.y >= 0 &&
+               rect.x + rect.w <= Screen::width() && rect.y + rect.h <= Screen::height();
+    }
+
+    /// Buys a pack, cuts it open and waits until the sticker is shown with its buttons.
+    void RevealAPack() {
+        PacketsManager& shop = Shop();
+        Tap(TouchPointOf("BuyButton"));
+        StepUndrawn(static_cast<int>((shop.lockedPackTime + 0.6f) * 60));
+        DragBarTo(0.9f);
+        StepUndrawn(static_cast<int>(3.8f * 60));
+        ASSERT_TRUE(shop.backPack) << "the reveal did not end";
+    }
+
+    /// The names among `names` whose elements leave the screen or overlap another one of them.
+    std::vector<std::string> Crowded(const std::vector<std::string>& names) {
+        std::vector<std::string> crowded;
+        std::vector<RectF> rects;
+        for (const std::string& name : names) rects.push_back(RectTransform::Of(Get(name)).screenRect());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const RectF& a = rects[i];
+            bool bad = a.x < 0 || a.y < 0 || a.x + a.w > Screen::width() || a.y + a.h > Screen::height();
+            for (std::size_t j = 0; j < names.size(); ++j) {
+                const RectF& b = rects[j];
+                if (i != j && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                    bad = true;
+            }
+            if (bad) crowded.push_back(names[i]);
+        }
+        return crowded;
+    }
+
+    SilentAudioBackend* silent = nullptr;
+    bool standInAlbum = false;
 
     /// Drags the cut bar's handle with a finger to `share` of the bar's length.
     void DragBarTo(float share) {
@@ -72,6 +138,10 @@ TEST_F(PacksScene, APackIsBoughtCutAlongTheBarAndRevealedOnce) {
     ASSERT_FALSE(shop.packOpened);
     EXPECT_EQ(record().Coins, coins) << "nothing is paid before the cut";
     Save("closed_pack_1080x1920.png");
+    // The strip's bones: bone_1 at its right end, bone_6 the tip where the cut starts.
+    auto top = [this](const char* bone) { return RectTransform::Of(Get(bone)).screenRect().y; };
+    EXPECT_NEAR(top("bone_6"), top("bone_1"), 1.0f) << "the strip lies flat before the cut";
+    const Vector2 stripAtRest = RectTransform::Of(Get("Strip")).screenRect().center();
 
     // Back while the pack waits for its cut: ignored.
     PressKey(KeyCode::Escape);
@@ -84,12 +154,18 @@ TEST_F(PacksScene, APackIsBoughtCutAlongTheBarAndRevealedOnce) {
     PacketCutter& cutter = *shop.GetComponent<PacketCutter>();
     EXPECT_FALSE(cutter.done);
     ASSERT_TRUE(cutter.boneCurve);
-    EXPECT_NEAR(cutter.boneCurve->progress, cutter.getCutProgress() * 6.0f, 1e-4f) << "the strip follows the bar";
+    EXPECT_NEAR(cutter.boneCurve->progress, cutter.getCutProgress() * 6.0f, 1e-4f)
+        << "the strip follows the bar";
     EXPECT_GT(cutter.getCutProgress(), 0.3f);
+    EXPECT_LT(top("bone_6"), top("bone_1") - 80.0f) << "the strip's tip curls up on screen";
     Save("half_cut_pack_1080x1920.png");
 
     DragBarTo(0.9f);
     StepUndrawn(30);
+    ASSERT_FALSE(shop.isClosedPackNull());
+    const Vector2 stripNow = RectTransform::Of(Get("Strip")).screenRect().center();
+    EXPECT_GT(std::abs(stripNow.x - stripAtRest.x) + std::abs(stripNow.y - stripAtRest.y), 300.0f)
+        << "the cut strip is torn away";
     EXPECT_TRUE(shop.packOpened);
     EXPECT_EQ(record().Coins, coins - shop.packetPrice);
     EXPECT_EQ(record().Stats_AllPacksOpened, 1);
@@ -115,8 +191,120 @@ TEST_F(PacksScene, APackIsBoughtCutAlongTheBarAndRevealedOnce) {
     EXPECT_TRUE(shop.backMenu);
     EXPECT_EQ(record().Coins, coins - shop.packetPrice);
     EXPECT_EQ(GameObject::Find("NewSticker"), nullptr);
+    EXPECT_LT(Get("NameText").transform().localScale.x, 0.05f) << "the name leaves with the sticker";
+    Save("shop_after_reveal_1080x1920.png");
 }
 
+// Each moment has its own sound: the buy press, the cut passing its threshold, the reveal; and the
+// revealed sticker can be shared and followed to the album.
+TEST_F(PacksScene, TheRevealSoundsSharesAndLeadsToTheAlbum) {
+    silent = &static_cast<SilentAudioBackend&>(AudioBackend::Install(std::make_unique<SilentAudioBackend>()));
+    ShareSheet::SetPicturesFolder(dataDir() + "/Pictures");
+    ShareSheet::ClearLastShared();
+    // Until the album scene is built a stand-in shows that the button asks for it.
+    if (!SceneRegistry::Has("Album")) {
+        SceneRegistry::Register("Album", [](Scene& scene) { scene.Create("AlbumStandIn"); });
+        standInAlbum = true;
+    }
+    OpenScene("Packs", {1080, 1920}, true);
+    StepUndrawn(30);
+    PacketsManager& shop = Shop();
+    ASSERT_TRUE(OnScreenAndPressable("AlbumButton")) << "the shop offers the album";
+
+    Tap(TouchPointOf("BuyButton"));
+    EXPECT_EQ(Played("buttonSound"), 1);
+    StepUndrawn(static_cast<int>((shop.lockedPackTime + 0.5f + shop.scissorsTime + 0.6f) * 60));
+    EXPECT_FALSE(Get("AlbumButton").GetComponent<Button>()->interactable) << "a bought pack cannot be left";
+    Image& scissors = *Get("Scissors").GetComponent<Image>();
+    EXPECT_GT(scissors.color.a, 0.9f) << "an uncut pack offers the scissors";
+    EXPECT_EQ(Played("openPackSound"), 0);
+    DragBarTo(0.9f);
+    StepUndrawn(30);
+    EXPECT_EQ(Played("openPackSound"), 1);
+    EXPECT_LT(scissors.color.a, 0.2f) << "the scissors go once the cut is under way";
+    EXPECT_EQ(Played("newStickerSound") + Played("repeatedStickerSound"), 0)
+        << "the sound waits for the sticker";
+
+    StepUndrawn(static_cast<int>(3.4f * 60));
+    ASSERT_TRUE(shop.backPack);
+    EXPECT_EQ(Played(shop.wasNew ? "newStickerSound" : "repeatedStickerSound"), 1);
+    EXPECT_EQ(Played(shop.wasNew ? "repeatedStickerSound" : "newStickerSound"), 0);
+    for (const char* button : {"AlbumButton", "PlayButton", "GoBackButton", "ShareButton"})
+        EXPECT_TRUE(OnScreenAndPressable(button)) << button;
+
+    Tap(TouchPointOf("ShareButton"));
+    StepUndrawn(10);
+    const auto shared = ShareSheet::LastShared();
+    ASSERT_TRUE(shared.has_value()) << "the share button shares the screen";
+    EXPECT_EQ(shared->subject, "Tarnwhistle");
+
+    Tap(TouchPointOf("AlbumButton"));
+    StepUndrawn(static_cast<int>(4.0f * 60));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Album");
+}
+
+// With the whole roster collected every pack is a repeat: its own sound, the plain panel, no badge.
+TEST_F(PacksScene, ARepeatedStickerPlaysItsOwnSoundAndShowsNoBadge) {
+    silent = &static_cast<SilentAudioBackend&>(AudioBackend::Install(std::make_unique<SilentAudioBackend>()));
+    OpenScene("Packs", {1080, 1920}, false);
+    Step(30);
+    Characters& roster = *Characters::instance;
+    while (!roster.LockedCharacters.empty()) roster.ForceUnlockCharacter(roster.LockedCharacters.front());
+    RevealAPack();
+    EXPECT_FALSE(Shop().wasNew);
+    EXPECT_EQ(Played("repeatedStickerSound"), 1);
+    EXPECT_EQ(Played("newStickerSound"), 0);
+    EXPECT_EQ(GameObject::Find("NewSticker"), nullptr);
+    EXPECT_EQ(Shop().playPanel->triggerLog().back(), "open");
+}
+
+// Play with the drawn sticker, from a launched game: Back pressed while the curtain falls neither
+// reopens the shop nor sends the player elsewhere.
+TEST_F(PacksScene, PlayWithTheDrawnStickerIgnoresBackOnTheWayToTheMatch) {
+    Prefs::SetInt("RandomCharacter", 1);
+    Prefs::SetInt("TutorialLaunched", 1);  // a player who has played: the menu's packs button is open
+    Launch();
+    Click(Menu().packs);
+    ASSERT_TRUE(StepUntil([] { return InScene("Packs"); }));
+    StepSeconds(1.5f);
+    RevealAPack();
+    PacketsManager& shop = Shop();
+    const std::string drawn = shop.getUnlockedStickerName();
+    Tap(TouchPointOf("PlayButton"));
+    for (int press = 0; press < 3; ++press) {
+        ASSERT_EQ(SceneManager::ActiveSceneName(), "Packs") << "the curtain fell too fast to test";
+        PressKey(KeyCode::Escape);
+        EXPECT_FALSE(shop.buyButton->interactable) << "press " << press;
+        EXPECT_FALSE(shop.album->interactable) << "press " << press;
+        Step(12);
+    }
+    ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
+    EXPECT_EQ(Prefs::GetInt("RandomCharacter"), 0);
+    EXPECT_EQ(record().SelectedCharacter, drawn);
+}
+
+class PacksSceneShapes : public PacksScene, public ::testing::WithParamInterface<test::PhoneShape> {};
+
+// The shop and the reveal keep their buttons, labels and the sticker on screen and apart on every
+// phone shape; the pictures are kept for people to look at.
+TEST_P(PacksSceneShapes, ShopAndRevealFitTheScreen) {
+    const test::PhoneShape shape = GetParam();
+    OpenScene("Packs", shape, true);
+    StepUndrawn(30);
+    EXPECT_EQ(Crowded({"Title", "HomeButton", "MoneyPlate", "CoinsButton", "PackPreview", "Price",
+                       "BuyButton", "AlbumButton"}),
+              std::vector<std::string>{});
+    Save("shop_" + test::Describe(shape) + ".png");
+    RevealAPack();
+    EXPECT_EQ(Crowded({"GoBackButton", "ShareButton", "NameText", "PackAnchor", "PlayButton", "AlbumButton"}),
+              std::vector<std::string>{});
+    Save("reveal_" + test::Describe(shape) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PacksSceneShapes,
+                         ::testing::Values(test::PhoneShape{1536, 2048}, test::PhoneShape{1200, 2000},
+                                           test::PhoneShape{1080, 1920}, test::PhoneShape{1080, 2160}),
+                         [](const auto& info) { return test::Describe(info.param); });
 
 TEST_F(PacksScene, WithTooFewCoinsTheBuyButtonIsGreyAndBuysNothing) {
     record().Coins = 99;
@@ -153,7 +341,6 @@ TEST_F(PacksScene, TheFreeCoinsOfferSaysPlainlyThatNoAdvertCanBeShownAndHoldsBac
     EXPECT_TRUE(shop.canBack);
     EXPECT_TRUE(shop.backMenu);
 }
-
 
 TEST_F(PacksScene, BackInTheShopLeavesForTheMainMenu) {
     OpenScene("Packs", {1080, 1920}, false);

@@ -435,21 +435,16 @@ Routine MenuManager::toggleRefreshedMissionAdButtonsOut() {
 
 void MenuManager::Jugar() {
     if (AudioManager::instance) AudioManager::instance->ChangeToGame();
-    if (Prefs::GetInt(kTutorialLaunched) == 0 && SceneRegistry::Has("Tutorial")) {
+    // The first play is always the tutorial.
+    if (Prefs::GetInt(kTutorialLaunched) == 0) {
         Prefs::SetInt(kTutorialLaunched, 1);
         LoadScene("Tutorial");
         return;
     }
-    // Without the tutorial the first play is a match, and "TutorialLaunched" stays 0 so that the
-    // tutorial is still offered once it exists.
     LoadScene("Game");
 }
 
 void MenuManager::Tutorial() {
-    if (!SceneRegistry::Has("Tutorial")) {
-        Log::Info("MenuManager: there is no tutorial to replay yet");
-        return;
-    }
     if (AudioManager::instance) AudioManager::instance->ChangeToGame();
     LoadScene("Tutorial");
 }
@@ -560,11 +555,7 @@ std::vector<Ref<Button>> MenuManager::SettingsButtons() const {
             muteSFX,        muteMusic,       twitterButton, googlePlayButton, credits, signIn};
 }
 
-bool MenuManager::NeverPlayed() {
-    if (Prefs::GetInt(kTutorialLaunched) != 0) return false;
-    if (SceneRegistry::Has("Tutorial")) return true;
-    return ProgressManager::Instance().progress.Stats_GamesPlayed == 0;
-}
+bool MenuManager::NeverPlayed() { return Prefs::GetInt(kTutorialLaunched) == 0; }
 
 bool MenuManager::IsFourThree() {
     return static_cast<float>(Screen::height()) / static_cast<float>(Screen::width()) < kTallScreenRatio;

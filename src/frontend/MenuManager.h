@@ -177,8 +177,7 @@ public:
     /// The home buttons and the settings buttons, as the button toggles switch them.
     std::vector<Ref<Button>> HomeButtons() const;
     std::vector<Ref<Button>> SettingsButtons() const;
-    /// The first-launch lock applies: the game was never played. Until a "Tutorial" scene exists a
-    /// finished match also counts as played, since the first play then cannot mark it.
+    /// The first-launch lock applies: the game was never played ("TutorialLaunched" is 0).
     static bool NeverPlayed();
     /// Whether the screen counts as 4:3 for the page moves (height over width below 1.62).
     static bool IsFourThree();

@@ -97,7 +97,8 @@ void GameManager::Update() {
 }
 
 void GameManager::TimeOut() {
-    if (ReskinAnimator* reskin = PlayerReskin(playerController)) reskin->death = true;
+    if (TimeOutShowsDeath())
+        if (ReskinAnimator* reskin = PlayerReskin(playerController)) reskin->death = true;
     if (playerController) {
         playerController->SaltoPequeño();
         playerController->CheckAchievements();
@@ -194,9 +195,13 @@ Routine GameManager::StopGame() {
     if (playerController) playerController->ControlActive = false;
     co_await NextFrame{};
 
+    BeforeResultsWritten();
     const bool newRecord = score > highScore;
     if (HUDManager* hud = HUD()) hud->setMatchScore(newRecord, score);
-    if (newRecord) highScore = score;
+    if (newRecord) {
+        highScore = score;
+        OnNewRecord();
+    }
     GameProgress& record = Progress().progress;
     record.Coins = coins;
     record.HighScore = highScore;
@@ -208,6 +213,7 @@ Routine GameManager::StopGame() {
 
     if (HUDManager* hud = HUD()) hud->Refresh();
     CountMatchInStatistics();
+    AfterStatistics();
     FullTime = 0.0f;
     co_await NextFrame{};
 
@@ -221,6 +227,7 @@ Routine GameManager::StopGame() {
     co_await NextFrame{};
 
     SaveData();
+    if (WaitsFrameAtEnd()) co_await NextFrame{};
 }
 
 char16_t GameManager::DeathCause() const {
@@ -233,6 +240,11 @@ void GameManager::CountMatchInStatistics() {
     if (StatisticsManager::instance)
         StatisticsManager::instance->SaveStatistics(score, jumps, crouchs, static_cast<int>(FullTime),
                                                     DeathCause(), played);
+    LogPlayedCharacter();
+}
+
+void GameManager::LogPlayedCharacter() {
+    const std::string& played = Progress().progress.SelectedCharacter;
     Log::Info("Character played: " + (played.empty() ? std::string("(none selected)") : played));
 }
 

@@ -77,9 +77,9 @@ public:
     void AddCrouch() { ++crouchs; }
     void AddCoin();
     void AddTime(float value);
-    void StartGame();
+    virtual void StartGame();
     /// Records the score in the last-matches list; never offers a continue.
-    bool checkContinueMatch();
+    virtual bool checkContinueMatch();
     void EndGame();
     void PauseGame();
     void ContinueGame();
@@ -107,6 +107,24 @@ public:
     void SetCoins(int c) { coins = c; }
     const LevelSkin& getSkin() const { return _levelSkin; }
 
+protected:
+    // Where a variant of the match manager (the tutorial's) differs; the defaults are the match.
+    /// Whether the time-out gives the character its death look.
+    virtual bool TimeOutShowsDeath() const { return true; }
+    /// The end routine, before this match's results go into the record.
+    virtual void BeforeResultsWritten() {}
+    /// The end routine, when the match beat the stored high score.
+    virtual void OnNewRecord() {}
+    /// The end routine, after the match went into the lifetime statistics.
+    virtual void AfterStatistics() {}
+    virtual void LogPlayedCharacter();
+    /// Whether the end routine waits one more frame after the final save.
+    virtual bool WaitsFrameAtEnd() const { return false; }
+
+    /// What ended the match, as the statistics count it: 't' for the time bar, else the move the
+    /// player failed.
+    char16_t DeathCause() const;
+
 private:
     void TimeOut();
     void HandleBackKey();
@@ -119,9 +137,6 @@ private:
     static void LoadWithMenuMusic(const char* scene);
     Routine StopGame();
     Routine fillBar();
-    /// What ended the match, as the statistics count it: 't' for the time bar, else the move the
-    /// player failed.
-    char16_t DeathCause() const;
     /// Adds the match to the lifetime statistics and to the daily missions (end routine, steps 3 and 4).
     void CountMatchInStatistics();
     void CountMatchInMissions();

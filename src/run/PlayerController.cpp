@@ -136,6 +136,7 @@ void PlayerController::getNextMove() {
     const Step* current = stepManager->currentStep.get();
     if (current && current->nextStep) keyToPress = current->nextStep->KeyToPress;
     ++nSteps;
+    AfterNextMove(nSteps - 1);
 }
 
 void PlayerController::Tap() {
@@ -155,20 +156,16 @@ void PlayerController::SwipeDown() {
 
 void PlayerController::Logic() {
     GameManager* gm = Match();
-    if (!ControlActive || (gm && gm->Paused)) return;
+    if (gm && gm->Paused) return;
+    if (!ControlActive) {
+        MoveWithoutControl();
+        return;
+    }
 
     if (keyPressed == keyToPress) {
-        if (keyPressed == kMoveCrouch) {
-            consecutivesJumps = 0;
-            if (++consecutivesCrouchs >= kRunForAchievement) consecutivesCrouchesDone = true;
-        } else if (keyPressed == kMoveJump) {
-            consecutivesCrouchs = 0;
-            if (++consecutivesJumps >= kRunForAchievement) consecutivesJumpsDone = true;
-        } else {
-            consecutivesJumps = 0;
-            consecutivesCrouchs = 0;
-        }
-        if (!moving) {
+        const bool startsArc = !moving;
+        if (startsArc || CountsRunsDuringArc()) CountRun();
+        if (startsArc) {
             moving = true;
             GoToNextStep();
             if ((gm = Match())) {
@@ -178,7 +175,7 @@ void PlayerController::Logic() {
             }
             getNextMove();
         }
-    } else {
+    } else if (!ForgivesWrongMove()) {
         Die();
     }
 
@@ -195,8 +192,25 @@ void PlayerController::Logic() {
     }
 }
 
-void PlayerController::Die() {
+void PlayerController::CountRun() {
+    if (keyPressed == kMoveCrouch) {
+        consecutivesJumps = 0;
+        if (++consecutivesCrouchs >= kRunForAchievement) consecutivesCrouchesDone = true;
+    } else if (keyPressed == kMoveJump) {
+        consecutivesCrouchs = 0;
+        if (++consecutivesJumps >= kRunForAchievement) consecutivesJumpsDone = true;
+    } else {
+        consecutivesJumps = 0;
+        consecutivesCrouchs = 0;
+    }
+}
+
+void PlayerController::PlayDeathSound() {
     if (AudioManager* audio = Audio()) audio->triggerDeathSound();
+}
+
+void PlayerController::Die() {
+    PlayDeathSound();
     if (GameManager* gm = Match()) gm->canBackPauseButton = false;
 
     if (Rigidbody2D* body = Body()) {

@@ -80,8 +80,21 @@ public:
     /// The controller of the body that `other` belongs to, whatever its tag or state; nullptr if none.
     static PlayerController* Of(const Collider2D& other);
 
+protected:
+    // Where a variant of the player (the tutorial's) differs from the match's; the defaults are the match.
+    /// A move that arrives without control while the match is not paused.
+    virtual void MoveWithoutControl() {}
+    /// Whether presses made during an arc still count toward the run achievements.
+    virtual bool CountsRunsDuringArc() const { return true; }
+    /// Whether a wrong move is let pass instead of killing.
+    virtual bool ForgivesWrongMove() const { return false; }
+    virtual void PlayDeathSound();
+    /// The end of getNextMove; `countBefore` is nSteps before its increment.
+    virtual void AfterNextMove(int countBefore) { (void)countBefore; }
+
 private:
     void Logic();
+    void CountRun();
     void getNextMove();
     void GoToNextStep();
     void Die();

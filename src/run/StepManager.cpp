@@ -22,8 +22,6 @@ constexpr int kMaxTrimPerCall = 10;
 /// One coin sack every hundred floor steps.
 constexpr int kSackInterval = 100;
 
-bool IsFloor(MoveCode key) { return key == kMoveWalk || key == kMoveCrouch; }
-
 SpriteRenderer* DisplayOf(const Step& step) { return step.GetComponent<SpriteRenderer>(); }
 
 void Show(const Step& step, const LevelSkin::SpritePtr& sprite) {
@@ -62,11 +60,15 @@ void StepManager::Start() {
     if (StepObjectsManager::instance)
         if (const LevelSkin* skin = Skin()) StepObjectsManager::instance->setObjects(skin->backgroundObjects);
 
+    LayOpening();
+    stepbtwReloj = 0;
+    stepbtwMoneda = 0;
+}
+
+void StepManager::LayOpening() {
     for (int i = 0; i < kOpeningWalkSteps; ++i) GenerateStep(kMoveWalk);
     if (cameraPlayer) cameraPlayer->setTarget();
     for (int i = 0; i < kOpeningDrawnSteps; ++i) GenerateStep(GetRandomKeyToPress());
-    stepbtwReloj = 0;
-    stepbtwMoneda = 0;
 }
 
 void StepManager::GenerateLeftStart() {
@@ -75,7 +77,7 @@ void StepManager::GenerateLeftStart() {
         GameObject& floor = Instantiate(StepWalk, &gameObject());
         Step* step = floor.GetComponent<Step>();
         TW_ASSERT(step, "the StepWalk template carries no Step component");
-        stepList.emplace_back(step);
+        Keep(*step);
         if (skin) Show(*step, skin->Plain);
         floor.transform().SetPosition({-static_cast<float>(k) * distance, 0.0f, 0.0f});
     }
@@ -89,23 +91,8 @@ void StepManager::GenerateStep(MoveCode keyToPress) {
         GameObject& copy = Instantiate(entry.stepGameobject, &gameObject());
         Step* s = copy.GetComponent<Step>();
         TW_ASSERT(s, "a step template carries no Step component");
-        stepList.emplace_back(s);
-        if (IsFloor(entry.keyToPress)) ++nS;
-
-        const int hs = GameManager::instance ? GameManager::instance->highScore : 0;
-        const bool floor = IsFloor(s->KeyToPress);
-        if (nS == hs + 1) {
-            if (hs > 0 && floor)
-                PlaceOn(*s, scoreFlag, {horizontalDisplacement, 0.0f, 0.0f});
-            else if (hs == 0 && s->KeyToPress == kMoveCrouch)
-                PickupRoll(*s);
-        } else if (nS % kSackInterval == 1) {
-            if (floor) PlaceOn(*s, sacoMonedas, {horizontalDisplacement, height / -5.0f * 3.0f, 0.0f});
-        } else if (floor) {
-            PickupRoll(*s);
-        }
-        ++stepbtwReloj;
-        ++stepbtwMoneda;
+        Keep(*s);
+        Dress(*s, entry.keyToPress);
         made = s;
     }
     if (!made) {
@@ -140,6 +127,24 @@ void StepManager::GenerateStep(MoveCode keyToPress) {
     }
 }
 
+void StepManager::Dress(Step& step, MoveCode kind) {
+    if (IsFloor(kind)) ++nS;
+    const int hs = GameManager::instance ? GameManager::instance->highScore : 0;
+    const bool floor = IsFloor(step.KeyToPress);
+    if (nS == hs + 1) {
+        if (hs > 0 && floor)
+            PlaceOn(step, scoreFlag, {horizontalDisplacement, 0.0f, 0.0f});
+        else if (hs == 0 && step.KeyToPress == kMoveCrouch)
+            PickupRoll(step);
+    } else if (nS % kSackInterval == 1) {
+        if (floor) PlaceOn(step, sacoMonedas, SackOffset());
+    } else if (floor) {
+        PickupRoll(step);
+    }
+    ++stepbtwReloj;
+    ++stepbtwMoneda;
+}
+
 void StepManager::PlaceOn(Step& step, const Prefab& prefab, Vector3 offset) {
     if (!prefab) return;
     std::unique_ptr<GameObject> copy = prefab.Build();
@@ -149,7 +154,7 @@ void StepManager::PlaceOn(Step& step, const Prefab& prefab, Vector3 offset) {
 }
 
 void StepManager::PickupRoll(Step& step) {
-    const Vector3 offset{horizontalDisplacement, -0.5f * height, 0.0f};
+    const Vector3 offset = PickupOffset();
     if (RandomObject(RelojProbability, minStepsbtwReloj, maxStepsbtwReloj, stepbtwReloj)) {
         PlaceOn(step, Reloj, offset);
         stepbtwReloj = 0;

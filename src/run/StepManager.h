@@ -74,7 +74,7 @@ public:
     void Start() override;
 
     /// Makes one step of the given kind at the far end of the track.
-    void GenerateStep(MoveCode keyToPress);
+    virtual void GenerateStep(MoveCode keyToPress);
     /// The weighted draw of the next step kind; a walk after a jump, and a walk when the draw matches
     /// no entry (the draw can land exactly on `total`).
     MoveCode GetRandomKeyToPress();
@@ -91,14 +91,31 @@ public:
     /// One difficulty increase.
     void AumentaProbababilidad();
 
-private:
-    /// The theme of the match, from the match manager.
-    const LevelSkin* Skin() const;
+protected:
+    // Where a variant of the track (the tutorial's) differs from the match's; the defaults are the match.
+    /// The steps after the start step: five walk steps, the camera's first aim, ten drawn steps.
+    virtual void LayOpening();
+    /// The score count, flag, sack or pickup of a step just made of kind `kind`, and the pickup
+    /// counters.
+    virtual void Dress(Step& step, MoveCode kind);
+    /// Notes a step just made, for the trimming.
+    virtual void Keep(Step& step) { stepList.emplace_back(step); }
+    /// Removes old steps so that about `maxSteps` live.
+    virtual void Trim();
+
     /// Copies `prefab` at its own stored position, shifts it by `offset` and hangs it on `step`.
     void PlaceOn(Step& step, const Prefab& prefab, Vector3 offset);
     /// The clock, else the coin, by their chances.
     void PickupRoll(Step& step);
-    void Trim();
+    /// Where a pickup sits on its step.
+    Vector3 PickupOffset() const { return {horizontalDisplacement, -0.5f * height, 0.0f}; }
+    /// Where the coin sack sits on its step.
+    Vector3 SackOffset() const { return {horizontalDisplacement, height / -5.0f * 3.0f, 0.0f}; }
+    static bool IsFloor(MoveCode key) { return key == kMoveWalk || key == kMoveCrouch; }
+
+private:
+    /// The theme of the match, from the match manager.
+    const LevelSkin* Skin() const;
 };
 
 }  // namespace tw

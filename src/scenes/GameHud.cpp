@@ -35,6 +35,7 @@
 #include "scenes/GameSceneBuilders.h"
 #include "scenes/SceneKit.h"
 #include "services/SocialSharePic.h"
+#include "tutorial/TutorialHUDManager.h"
 
 namespace tw::game_scene {
 namespace {
@@ -434,8 +435,9 @@ void BindButtons(const Built& built, const Ref<GameManager>& match, const Ref<An
     Bind(*built.share, match, [share = built.sharePic](GameManager&) {
         if (share) share->ButtonShare();
     });
-    Bind(*built.yes, match, [](GameManager& gm) { gm.rematch(); });
-    Bind(*built.no, match, [](GameManager& gm) { gm.denyRematch(); });
+    // The tutorial has no continue offer.
+    if (built.yes) Bind(*built.yes, match, [](GameManager& gm) { gm.rematch(); });
+    if (built.no) Bind(*built.no, match, [](GameManager& gm) { gm.denyRematch(); });
 }
 
 /// What the shared picture leaves out: the buttons (with their glyphs and captions) and the banners,
@@ -457,12 +459,12 @@ void HideForTheCapture(SocialSharePic& share, const Built& built, const HUDManag
 
 }  // namespace
 
-GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match) {
+GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match, MatchKind kind) {
     GameObject& canvas = RootCanvas(scene, "Canvas");
     auto& states = canvas.AddComponent<Animator>();
     // The menus move while the match is paused.
     states.unscaledTime = true;
-    auto& hud = canvas.AddComponent<HUDManager>();
+    auto& hud = AddKind<HUDManager, TutorialHUDManager>(canvas, kind);
     hud.canvas = &canvas;
 
     auto motion = std::make_shared<PanelMotion>();
@@ -479,7 +481,7 @@ GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match) {
     BuildPausePanel(canvas, *motion, built);
     BuildGameOverPanel(canvas, hud, *motion, built);
     BuildMenuRow(canvas, *motion, built);
-    BuildContinueOffer(canvas, hud, built);
+    if (kind == MatchKind::Game) BuildContinueOffer(canvas, hud, built);
 
     hud.pause = built.pause;
     hud.continueButton = built.continueButton;

@@ -14,6 +14,7 @@
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/BoxCollider2D.h"
+#include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -31,6 +32,7 @@
 #include "run/BackgroundManager.h"
 #include "run/CameraPlayer.h"
 #include "run/GameManager.h"
+#include "run/HUDManager.h"
 #include "run/InputManager.h"
 #include "run/LevelSkins.h"
 #include "run/ParallaxEffect.h"
@@ -39,6 +41,11 @@
 #include "run/StepObjectsManager.h"
 #include "scenes/GameSceneBuilders.h"
 #include "scenes/LoadingScene.h"
+#include "tutorial/TutorialCameraPlayer.h"
+#include "tutorial/TutorialGameManager.h"
+#include "tutorial/TutorialInputManager.h"
+#include "tutorial/TutorialPlayerController.h"
+#include "tutorial/TutorialStepManager.h"
 
 namespace tw {
 namespace {
@@ -99,14 +106,14 @@ Vector3 CameraStart() {
     return {kDistance + kCameraHorizontalOffset, kHeight + kCameraVerticalOffset, -10.0f};
 }
 
-void BuildCamera(Scene& scene) {
+void BuildCamera(Scene& scene, MatchKind kind) {
     GameObject& eye = scene.Create("Main Camera");
     eye.SetTag("MainCamera");
     eye.transform().localPosition = CameraStart();
     auto& camera = eye.AddComponent<Camera>();
     camera.orthographicSize = kViewHalfHeight;
     camera.backgroundColor = Color::Hex(0x2B2150);
-    auto& follow = eye.AddComponent<CameraPlayer>();
+    auto& follow = AddKind<CameraPlayer, TutorialCameraPlayer>(eye, kind);
     follow.speed = kCameraSpeed;
     follow.horizontalOffset = kCameraHorizontalOffset;
     follow.verticalOffset = kCameraVerticalOffset;
@@ -229,7 +236,7 @@ std::shared_ptr<AnimatorController> HopStates() {
     return controller;
 }
 
-Ref<PlayerController> BuildPlayer(Scene& scene) {
+Ref<PlayerController> BuildPlayer(Scene& scene, MatchKind kind) {
     GameObject& player = scene.Create("Player");
     player.SetTag("Player");
     player.transform().localPosition = {kStepCenterDistance, 0.0f, 0.0f};  // on the start step
@@ -254,7 +261,7 @@ Ref<PlayerController> BuildPlayer(Scene& scene) {
     box.offset = {0.0f, 0.3f};
     player.AddComponent<Animator>().controller = HopStates();
 
-    auto& controller = player.AddComponent<PlayerController>();
+    auto& controller = AddKind<PlayerController, TutorialPlayerController>(player, kind);
     controller.travelTime = kTravelTime;
     controller.jumpAnimSpeed = kJumpAnimSpeed;
     controller.stepCenterDistance = kStepCenterDistance;
@@ -276,7 +283,7 @@ Ref<MissionManager> BuildMissions(Scene& scene) {
 
 }  // namespace
 
-void BuildGameScene(Scene& scene) {
+MatchWorld game_scene::BuildMatchWorld(Scene& scene, MatchKind kind) {
     // The labels of the scene being left go with it; this scene's own register when they start.
     if (LocalizationManager::instance) LocalizationManager::instance->clearTextObjects();
 
@@ -287,23 +294,29 @@ void BuildGameScene(Scene& scene) {
     // The match manager first: its Start loads the stored record before the generator lays the
     // opening, which places the flag and the sack by the record.
     GameObject& manager = scene.Create("GameManager");
-    auto& match = manager.AddComponent<GameManager>();
+    auto& match = AddKind<GameManager, TutorialGameManager>(manager, kind);
     match.LevelSkins = std::move(skins);
     match.mm = BuildMissions(scene);
 
-    SetUpTrack(scene.Create("StepManager").AddComponent<StepManager>());
+    SetUpTrack(AddKind<StepManager, TutorialStepManager>(scene.Create("StepManager"), kind), kind);
     scene.Create("StepObjectsManager").AddComponent<StepObjectsManager>();
-    BuildCamera(scene);
+    BuildCamera(scene, kind);
     BuildBackground(scene);
-    match.playerController = BuildPlayer(scene);
+    match.playerController = BuildPlayer(scene, kind);
 
     // Before the touch reader: a click on the pause button pauses the match before the same touch
     // reaches the player as a tap (which a paused match ignores).
-    BuildHud(scene, &match);
+    GameObject& canvas = BuildHud(scene, &match, kind);
 
-    auto& input = scene.Create("InputManager").AddComponent<InputManager>();
+    auto& input = AddKind<InputManager, TutorialInputManager>(scene.Create("InputManager"), kind);
     input.maxTime = kSwipeMaxTime;
     input.animTime = kInputDelay;
+    const Ref<Button>& pause = canvas.GetComponent<HUDManager>()->pause;
+    return {&match, &canvas, pause ? &pause->gameObject() : nullptr};
+}
+
+void BuildGameScene(Scene& scene) {
+    BuildMatchWorld(scene, MatchKind::Game);
 
     // The sticker curtain, over everything: a match entered through the loader opens behind it.
     BuildSceneTransition(scene, SceneLoader::instance && SceneLoader::instance->IsLoadingScene());

@@ -1,17 +1,32 @@
 #pragma once
-// The pieces of the "Game" scene, one builder per file: the track templates (GameTrack.cpp), the
-// interface (GameHud.cpp) and the rest of the world (GameScene.cpp). Not used outside the scene.
+// The pieces of the match scenes ("Game" and "Tutorial"), one builder per file: the track templates
+// (GameTrack.cpp), the interface (GameHud.cpp) and the rest of the world (GameScene.cpp). Both scenes
+// build from these; they differ only in the kind of the match components, chosen by MatchKind.
 
+#include <type_traits>
+
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
 
 namespace tw {
 
-class GameObject;
 class GameManager;
 class Scene;
 class StepManager;
 
 namespace game_scene {
+
+/// Which copies of the match components a match scene carries: the match's own, or the guided first
+/// play's (which also leaves out the continue offer).
+enum class MatchKind { Game, Tutorial };
+
+/// Adds `Match` to `object`, or its tutorial copy `Tutorial` when the scene is the tutorial.
+template <class Match, class Tutorial>
+Match& AddKind(GameObject& object, MatchKind kind) {
+    static_assert(std::is_base_of_v<Match, Tutorial>, "the tutorial copy derives from the match component");
+    if (kind == MatchKind::Tutorial) return object.AddComponent<Tutorial>();
+    return object.AddComponent<Match>();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The world, in world units. A floor step's art is 1.6 x 1 unit (run/LevelSkins.h) with its pivot on
@@ -50,12 +65,24 @@ inline constexpr int kOrderFlag = 4;
 inline constexpr int kOrderPickup = 6;
 inline constexpr int kOrderPlayer = 10;
 
-/// Fills the generator's table, tuning and templates.
-void SetUpTrack(StepManager& generator);
+/// Fills the generator's table, tuning and templates (their pickups of `kind`).
+void SetUpTrack(StepManager& generator, MatchKind kind);
+
+/// What the world builder hands on to a scene that adds to it.
+struct MatchWorld {
+    GameManager* match;
+    GameObject* canvas;
+    GameObject* pauseButton;
+};
 
 /// Builds the root "Canvas" with the HUD, its menus and its state machine; the menus' buttons call
-/// `match`.
-GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match);
+/// `match`. The pause button is the "PauseButton" object on the canvas.
+GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match, MatchKind kind);
+
+/// The whole match world with components of `kind`: the match manager, the track, the camera, the
+/// background, the player, the interface and the touch reader. The sticker curtain is left to the
+/// caller, to go over whatever it adds.
+MatchWorld BuildMatchWorld(Scene& scene, MatchKind kind);
 
 }  // namespace game_scene
 }  // namespace tw

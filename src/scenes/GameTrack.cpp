@@ -20,6 +20,8 @@
 #include "run/StepManager.h"
 #include "scenes/GameSceneBuilders.h"
 #include "scenes/SceneKit.h"
+#include "tutorial/TutorialClock.h"
+#include "tutorial/TutorialCoin.h"
 
 namespace tw::game_scene {
 namespace {
@@ -149,28 +151,28 @@ std::unique_ptr<GameObject> PickupObject(const char* name, const SpritePtr& spri
     return pickup;
 }
 
-Prefab ClockTemplate() {
+Prefab ClockTemplate(MatchKind kind) {
     SpritePtr sprite = PickupSprite(Pickup::Clock, kClockSize);
-    return Prefab("Reloj", [sprite] {
+    return Prefab("Reloj", [sprite, kind] {
         auto clock = PickupObject("Reloj", sprite, kClockSize * 0.9f, kPickupHeight + kPickupShift);
-        clock->AddComponent<Clock>().Time = kClockSeconds;
+        AddKind<Clock, TutorialClock>(*clock, kind).Time = kClockSeconds;
         return clock;
     });
 }
 
-Prefab CoinTemplate() {
+Prefab CoinTemplate(MatchKind kind) {
     SpritePtr sprite = PickupSprite(Pickup::Coin, kCoinSize);
-    return Prefab("Moneda", [sprite] {
+    return Prefab("Moneda", [sprite, kind] {
         auto coin = PickupObject("Moneda", sprite, kCoinSize * 0.9f, kPickupHeight + kPickupShift);
-        coin->AddComponent<Coin>();
+        AddKind<Coin, TutorialCoin>(*coin, kind);
         return coin;
     });
 }
 
 /// The sack sits on its step; its coins, inside it, are taken with it, one each.
-Prefab SackTemplate() {
+Prefab SackTemplate(MatchKind kind) {
     SpritePtr sprite = PickupSprite(Pickup::CoinSack, kSackSize);
-    return Prefab("sacoMonedas", [sprite] {
+    return Prefab("sacoMonedas", [sprite, kind] {
         auto sack = PickupObject("sacoMonedas", sprite, kSackSize, kSackSize * 0.5f + kSackShift);
         sack->AddComponent<CoinSack>();
         for (int i = 0; i < kSackCoins; ++i) {
@@ -179,7 +181,7 @@ Prefab SackTemplate() {
             auto& area = coin.AddComponent<BoxCollider2D>();
             area.isTrigger = true;
             area.size = {kSackSize * 0.5f, kSackSize * 0.5f};
-            coin.AddComponent<Coin>();
+            AddKind<Coin, TutorialCoin>(coin, kind);
         }
         return sack;
     });
@@ -208,7 +210,7 @@ Prefab DecorationTemplate() {
 
 }  // namespace
 
-void SetUpTrack(StepManager& generator) {
+void SetUpTrack(StepManager& generator, MatchKind kind) {
     generator.stepArray = {
         Escalon{WalkStep(), kMoveWalk, kWalkWeight, kWalkWeight, 0.0f},
         Escalon{JumpStep(), kMoveJump, kSpecialWeight, kSpecialMaxWeight, kSpecialIncrease},
@@ -218,9 +220,9 @@ void SetUpTrack(StepManager& generator) {
     generator.StepWalk = WalkStep();
     generator.distance = kDistance;
     generator.height = kHeight;
-    generator.Reloj = ClockTemplate();
-    generator.Moneda = CoinTemplate();
-    generator.sacoMonedas = SackTemplate();
+    generator.Reloj = ClockTemplate(kind);
+    generator.Moneda = CoinTemplate(kind);
+    generator.sacoMonedas = SackTemplate(kind);
     generator.scoreFlag = FlagTemplate();
     generator.BackgroundObject = DecorationTemplate();
     generator.minVerticalRange = kDecorationHighest;

@@ -16,6 +16,7 @@
 #include "progression/Characters.h"
 #include "run/BackgroundBackgroundManager.h"
 #include "scenes/MainMenuBuilders.h"
+#include "tutorial/CheckInitialTutorial.h"
 
 namespace tw::main_menu {
 namespace {
@@ -116,6 +117,8 @@ void BuildHomePage(GameObject& canvas, MenuManager& menu) {
     GameObject& buttons = Element(home, "HomeButtons", Centred({0, -330}, {920, 760}));
     menu.play = &MenuButton(buttons, "PlayButton", AlongTop(0, {760, 240}), ButtonColor::green, Icon::play,
                             "playButton", "Play", 96);
+    // Before the first play the play button reads as the tutorial button.
+    CaptionOf(*menu.play).gameObject().AddComponent<CheckInitialTutorial>();
     menu.album = &MenuButton(buttons, "AlbumButton", FromTopLeft(0, 290, kWideButton), ButtonColor::pink,
                              Icon::album, "albumButton", "Album");
     menu.packs = &MenuButton(buttons, "PacksButton", FromTopRight(0, 290, kWideButton), ButtonColor::orange,

@@ -8,6 +8,7 @@
 #include "scenes/PersistentObjects.h"
 #include "scenes/ShopScene.h"
 #include "scenes/ShowcaseScene.h"
+#include "scenes/TutorialScene.h"
 
 namespace tw {
 
@@ -15,6 +16,7 @@ void RegisterScenes() {
     SceneRegistry::Register("Loading", BuildLoadingScene);
     SceneRegistry::Register("MainMenu", BuildMainMenuScene);
     SceneRegistry::Register("Game", BuildGameScene);
+    SceneRegistry::Register("Tutorial", BuildTutorialScene);
     SceneRegistry::Register("Shop", BuildShopScene);
     SceneRegistry::Register("Packs", BuildPacksScene);
     SceneRegistry::Register("Showcase", BuildShowcaseScene);

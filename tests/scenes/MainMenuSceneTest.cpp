@@ -31,6 +31,7 @@
 #include "run/GameManager.h"
 #include "save/ProgressManager.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/SceneKit.h"
 #include "services/GamesServiceBackend.h"
 #include "services/PlayGamesScript.h"
 #include "MenuWorld.h"
@@ -42,7 +43,6 @@ class MainMenuWorld : public MenuWorld {
 protected:
     void TearDown() override {
         MenuWorld::TearDown();
-        if (m_fakeTutorial) SceneRegistry::Unregister("Tutorial");
         Platform::ResetQuit();
     }
 
@@ -56,12 +56,6 @@ protected:
         const RectF r = RectTransform::Of(object).screenRect();
         return object.activeInHierarchy() && r.x >= -1 && r.y >= -1 && r.xMax() <= Screen::width() + 1 &&
                r.yMax() <= Screen::height() + 1;
-    }
-
-    /// A "Tutorial" scene for the path of a first play once the tutorial exists.
-    void RegisterTutorial() {
-        SceneRegistry::Register("Tutorial", [](Scene& scene) { BuildSceneTransition(scene); });
-        m_fakeTutorial = true;
     }
 
     /// The match's own way back to the menu, once the match is under way.
@@ -78,9 +72,6 @@ protected:
         std::filesystem::create_directories(folder);
         return folder;
     }
-
-private:
-    bool m_fakeTutorial = false;
 };
 
 TEST_F(MainMenuWorld, TheFirstLaunchLeavesOnlyPlayUsableAndTheNextLaunchUnlocksEverything) {
@@ -111,29 +102,26 @@ TEST_F(MainMenuWorld, TheFirstLaunchLeavesOnlyPlayUsableAndTheNextLaunchUnlocksE
     EXPECT_NE(faceOf(again.album), again.disabledSprite);
 }
 
-TEST_F(MainMenuWorld, TheFirstPlayIsAMatchUntilTheTutorialExistsAndThenTheTutorial) {
+TEST_F(MainMenuWorld, TheFirstPlayIsTheTutorialWhichTheSettingsPageReplays) {
     Launch();
+    EXPECT_EQ(kit::CaptionOf(*Menu().play).text, "Tutorial") << "before the first play, play reads as the tutorial";
     Click(Menu().play);
-    ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
-    EXPECT_EQ(Prefs::GetInt("TutorialLaunched"), 0) << "the tutorial must still be offered once it exists";
+    ASSERT_TRUE(StepUntil([] { return InScene("Tutorial"); }));
+    EXPECT_EQ(Prefs::GetInt("TutorialLaunched"), 1);
     ASSERT_TRUE(AudioManager::instance);
     EXPECT_TRUE(StepUntil([] { return AudioManager::instance->juke->clip == AudioManager::instance->GameMusic; }))
         << "the game music never took over";
 
-    // Back in the menu, a finished match lifts the first-launch lock even without a tutorial.
-    ProgressManager::Instance().progress.Stats_GamesPlayed = 1;
+    ASSERT_TRUE(GameManager::instance);
     GameManager::instance->LoadMainMenu();
     ASSERT_TRUE(StepUntil(InMenu));
     Settle();
-    EXPECT_TRUE(Menu().options->interactable);
-
-    // With a tutorial in the build the first play opens it and marks it launched.
-    TearDown();
-    SetUp();
-    RegisterTutorial();
-    Launch();
-    Click(Menu().play);
-    ASSERT_TRUE(StepUntil([] { return InScene("Tutorial"); }));
+    EXPECT_EQ(kit::CaptionOf(*Menu().play).text, "Play");
+    Click(Menu().options);
+    StepSeconds(0.8f);
+    ASSERT_EQ(Menu().state, menuState::config);
+    Click(Menu().tutorial);
+    ASSERT_TRUE(StepUntil([] { return InScene("Tutorial"); })) << "the settings page's tutorial button";
     EXPECT_EQ(Prefs::GetInt("TutorialLaunched"), 1);
 }
 
@@ -363,7 +351,6 @@ TEST_F(MainMenuWorld, EveryButtonAnswersAndTheBackKeyWalksBackToTheHomePage) {
     EXPECT_EQ(Prefs::GetInt("Follow"), 1);
     EXPECT_EQ(Prefs::GetInt("Rate"), 1);
     // The buttons of screens that are not in this build answer without leaving.
-    Click(menu.tutorial);
     Click(menu.achievements);
     Click(menu.leaderboard);
     Step(2);

@@ -59,11 +59,10 @@ protected:
     }
 };
 
-// A player who finished a match on an earlier launch (no tutorial in this build, so "TutorialLaunched"
-// is still 0) meets the sign-in offer after a failed sign-in, and declines it.
+// A player who has played on an earlier launch meets the sign-in offer after a failed sign-in, and
+// declines it.
 TEST_F(MenuJourney, DecliningTheSignInOfferAfterAPlayedMatchLeavesTheHomeButtonsUsable) {
-    ProgressManager::Instance().progress.Stats_GamesPlayed = 3;
-    ProgressManager::Instance().SaveProgress(false);
+    Prefs::SetInt("TutorialLaunched", 1);
     Launch({1080, 1920}, false);
     MenuManager& menu = Menu();
     ASSERT_EQ(menu.connectPanel->GetComponent<Animator>()->currentStateName(), "In");
@@ -149,20 +148,22 @@ TEST_F(MenuJourney, ADoubleTapOnPlayOpensOneWorkingMatch) {
     ASSERT_TRUE(StepUntil(CurtainCleared, 120));
 }
 
-// The first launch of a build without a tutorial: a first match played to its end lifts the lock.
-TEST_F(MenuJourney, TheFirstFinishedMatchLiftsTheFirstLaunchLock) {
+// The first launch: the first play is the tutorial, and coming back from it lifts the lock; the
+// next play is a match.
+TEST_F(MenuJourney, TheFirstPlayLiftsTheFirstLaunchLock) {
     Launch();
     ASSERT_FALSE(Menu().options->interactable);
     Click(Menu().play);
-    ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
-    Climb(2);
-    Die();
-    Click("HomeButton");
+    ASSERT_TRUE(StepUntil([] { return InScene("Tutorial"); }));
+    ASSERT_TRUE(GameManager::instance);
+    GameManager::instance->LoadMainMenu();
     ASSERT_TRUE(StepUntil(InMenu));
     StepSeconds(1.5f);
     MenuManager& menu = Menu();
     for (const Ref<Button>& b : menu.HomeButtons()) EXPECT_TRUE(b->interactable) << b->gameObject().name();
     EXPECT_NE(menu.options->GetComponent<Image>()->sprite, menu.disabledSettings);
+    Click(menu.play);
+    ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
 }
 
 // A player who reads Spanish opens the credits: no English sentence may be left on the card.

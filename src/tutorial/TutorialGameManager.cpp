@@ -1,0 +1,55 @@
+#include "tutorial/TutorialGameManager.h"
+
+#include "run/MoveCode.h"
+#include "save/ProgressManager.h"
+#include "services/GPGSIds.h"
+#include "services/PlayGamesScript.h"
+
+namespace tw {
+namespace {
+
+constexpr int kLongJumpScore = 999;
+constexpr int kRichBoyCoins = 9999;
+
+}  // namespace
+
+void TutorialGameManager::Awake() {
+    GameManager::Awake();
+    // The base claims GameManager::instance; a second copy has destroyed itself instead.
+    if (GameManager::instance.get() == this) instance = Ref<TutorialGameManager>(*this);
+}
+
+void TutorialGameManager::OnDestroy() {
+    GameManager::OnDestroy();
+    if (instance == this) instance.reset();
+}
+
+void TutorialGameManager::Update() {
+    // Neither the bar nor the back key before the guide is done.
+    if (!GameStarted || !tutorialOver) return;
+    GameManager::Update();
+}
+
+void TutorialGameManager::finishTutorial() {
+    canBackPauseButton = true;
+    tutorialOver = true;
+    PlayGamesScript::UnlockAchievement(GPGSIds::achievement_leeson_learnt);
+}
+
+void TutorialGameManager::BeforeResultsWritten() {
+    if (score > kLongJumpScore) PlayGamesScript::UnlockAchievement(GPGSIds::achievement_a_nice_long_jump);
+    // The lifetime total before this match's coins go in.
+    if (ProgressManager::Instance().progress.Stats_AllTimeCoins > kRichBoyCoins)
+        PlayGamesScript::UnlockAchievement(GPGSIds::achievement_rich_boy);
+}
+
+void TutorialGameManager::OnNewRecord() {
+    PlayGamesScript::AddScoreToLeaderboard(GPGSIds::leaderboard_score, score);
+}
+
+void TutorialGameManager::AfterStatistics() {
+    if (DeathCause() == kMoveTimeOut)
+        PlayGamesScript::UnlockAchievement(GPGSIds::achievement_a_matter_of_time);
+}
+
+}  // namespace tw

@@ -1,0 +1,283 @@
+#include "tutorial/TutorialManager.h"
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Singleton.h"
+#include "frontend/Fade.h"
+#include "tutorial/FingerScript.h"
+#include "tutorial/TutorialGameManager.h"
+#include "tutorial/TutorialPlayerController.h"
+
+namespace tw {
+
+namespace {
+
+Fade* FadeOf(const Ref<GameObject>& object) { return object ? object->GetComponent<Fade>() : nullptr; }
+
+/// Fades the object in where it is (it must be active already).
+void FadeIn(const Ref<GameObject>& object) {
+    if (object && object->activeInHierarchy())
+        if (Fade* fade = FadeOf(object)) fade->fadeIn();
+}
+
+/// "Show": switch the object on and fade it in.
+void Show(const Ref<GameObject>& object) {
+    if (!object) return;
+    object->SetActive(true);
+    FadeIn(object);
+}
+
+/// "Hide": fade it out; it stays switched on, invisible. One that is off is hidden already.
+void Hide(const Ref<GameObject>& object) {
+    if (object && object->activeInHierarchy())
+        if (Fade* fade = FadeOf(object)) fade->fadeOut();
+}
+
+void Activate(const Ref<GameObject>& object) {
+    if (object) object->SetActive(true);
+}
+
+void DestroyIfThere(const Ref<GameObject>& object) {
+    if (object) Destroy(object);
+}
+
+void FinishTutorial() {
+    if (TutorialGameManager::instance) TutorialGameManager::instance->finishTutorial();
+}
+
+void MakeInteractable(const Ref<GameObject>& object) {
+    if (!object) return;
+    if (auto* button = object->GetComponent<Button>()) button->interactable = true;
+}
+
+}  // namespace
+
+void TutorialManager::Awake() { ClaimInstance(instance, *this, false); }
+
+void TutorialManager::Start() {
+    if (GameObject* holder = Find("Player")) player = holder->GetComponent<TutorialPlayerController>();
+    StartRoutine("comienzo", comienzo());
+}
+
+void TutorialManager::completadosEscalonesNormales() { StartRoutine("escalonesSalto", escalonesSalto()); }
+void TutorialManager::completadosEscalonesSalto() { StartRoutine("escalonesAgachado", escalonesAgachado()); }
+void TutorialManager::completadosEscalonesAgachado() { StartRoutine("final", final()); }
+
+void TutorialManager::finishMessage() {
+    if (skipTap)
+        Tapped = true;
+    else if (skipSwipeUp)
+        SwippedUp = true;
+    else if (skipSwipeDown)
+        SwippedDown = true;
+}
+
+void TutorialManager::nextCorutine() {
+    switch (estado) {
+        case tutorialStage::phase0:
+            return;
+        case tutorialStage::phase1:
+            StopRoutine("comienzo");
+            StartRoutine("stopPhase1Corutine", stopPhase1Corutine());
+            return;
+        case tutorialStage::phase2:
+            StopRoutine("escalonesSalto");
+            StartRoutine("stopPhase2Corutine", stopPhase2Corutine());
+            return;
+        case tutorialStage::phase3:
+            StopRoutine("escalonesAgachado");
+            StartRoutine("stopPhase3Corutine", stopPhase3Corutine());
+            return;
+        case tutorialStage::phase4:
+            StopRoutine("final");
+            StartRoutine("stopPhase4Corutine", stopPhase4Corutine());
+            return;
+    }
+}
+
+void TutorialManager::SetControl(bool on) {
+    if (player) player->ControlActive = on;
+}
+
+FingerScript* TutorialManager::Finger() const {
+    return finger ? finger->GetComponent<FingerScript>() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The phases. Every wait lets the world move on, so each object is tested again after it.
+
+Routine TutorialManager::comienzo() {
+    SetControl(false);
+    estado = tutorialStage::phase1;
+    co_await WaitSeconds{1.0f};
+    Show(introduction);
+    co_await WaitSeconds{5.5f};
+    Hide(introduction);
+    co_await WaitSeconds{1.0f};
+    Show(tap);
+    Show(finger);
+    if (FingerScript* f = Finger()) f->tap();
+    // A tap in the first moments is not counted: the finger is shown for a while first.
+    co_await WaitSeconds{1.5f};
+    skipTap = true;
+    while (!Tapped) co_await NextFrame{};
+    skipTap = false;
+    Hide(tap);
+    Hide(finger);
+    SetControl(true);
+    co_await WaitSeconds{1.0f};
+    if (FingerScript* f = Finger()) {
+        f->setNormal();
+        f->setSwipeUpPos();
+    }
+    DestroyIfThere(tap);
+    DestroyIfThere(introduction);
+    co_await NextFrame{};
+}
+
+Routine TutorialManager::escalonesSalto() {
+    estado = tutorialStage::phase2;
+    SetControl(false);
+    if (FingerScript* f = Finger()) f->swipeUp();
+    co_await WaitSeconds{0.5f};
+    Show(swipeUp1);
+    FadeIn(finger);
+    co_await WaitSeconds{0.5f};
+    skipSwipeUp = true;
+    while (!SwippedUp) co_await NextFrame{};
+    skipSwipeUp = false;
+    Hide(swipeUp1);
+    Hide(finger);
+    SetControl(true);
+    co_await WaitSeconds{1.0f};
+    if (FingerScript* f = Finger()) {
+        f->setNormal();
+        f->setSwipeDownPos();
+    }
+    DestroyIfThere(swipeUp1);
+    co_await NextFrame{};
+}
+
+Routine TutorialManager::escalonesAgachado() {
+    estado = tutorialStage::phase3;
+    SetControl(false);
+    if (FingerScript* f = Finger()) f->swipeDown();
+    co_await WaitSeconds{0.5f};
+    Show(swipeDown1);
+    FadeIn(finger);
+    co_await WaitSeconds{0.5f};
+    skipSwipeDown = true;
+    while (!SwippedDown) co_await NextFrame{};
+    skipSwipeDown = false;
+    Hide(swipeDown1);
+    Hide(finger);
+    SetControl(true);
+    co_await WaitSeconds{1.0f};
+    if (FingerScript* f = Finger()) f->setNormal();
+    DestroyIfThere(swipeDown1);
+    DestroyIfThere(finger);
+    co_await NextFrame{};
+}
+
+Routine TutorialManager::final() {
+    estado = tutorialStage::phase4;
+    SetControl(false);
+    co_await WaitSeconds{1.0f};
+    Show(final2);
+    co_await WaitSeconds{0.5f};
+    Show(final3);
+    co_await WaitSeconds{3.5f};
+    Hide(final2);
+    co_await WaitSeconds{0.5f};
+    Hide(final3);
+    co_await WaitSeconds{0.25f};
+    Show(final1);
+    co_await WaitSeconds{3.0f};
+    Hide(final1);
+    co_await WaitSeconds{1.0f};
+    Activate(pauseButton);
+    Activate(final4);
+    FadeIn(pauseButton);
+    FadeIn(pauseButtonIcon);
+    FadeIn(final4);
+    co_await WaitSeconds{2.0f};
+    MakeInteractable(pauseButton);
+    Hide(final4);
+    co_await WaitSeconds{0.5f};
+    SetControl(true);
+    FinishTutorial();
+    co_await WaitSeconds{0.5f};
+    for (const Ref<GameObject>& message : {final1, final2, final3, final4}) DestroyIfThere(message);
+    co_await NextFrame{};
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Skipping. Each first clears its phase's waiting flag, so that a later awaited move reaches the next
+// phase's flag.
+
+Routine TutorialManager::stopPhase1Corutine() {
+    skipTap = false;
+    for (const Ref<GameObject>& object : {introduction, tap, finger}) {
+        Activate(object);
+        Hide(object);
+    }
+    co_await WaitSeconds{0.5f};
+    SetControl(true);
+    co_await WaitSeconds{1.0f};
+    if (FingerScript* f = Finger()) {
+        f->setNormal();
+        f->setSwipeUpPos();
+        f->swipeUp();
+    }
+    DestroyIfThere(tap);
+    DestroyIfThere(introduction);
+}
+
+Routine TutorialManager::stopPhase2Corutine() {
+    skipSwipeUp = false;
+    for (const Ref<GameObject>& object : {swipeUp1, finger}) {
+        Activate(object);
+        Hide(object);
+    }
+    co_await WaitSeconds{0.5f};
+    SetControl(true);
+    co_await WaitSeconds{1.0f};
+    if (FingerScript* f = Finger()) {
+        f->setNormal();
+        f->setSwipeDownPos();
+        f->swipeDown();
+    }
+    DestroyIfThere(swipeUp1);
+}
+
+Routine TutorialManager::stopPhase3Corutine() {
+    skipSwipeDown = false;
+    for (const Ref<GameObject>& object : {swipeDown1, finger}) {
+        Activate(object);
+        Hide(object);
+    }
+    co_await WaitSeconds{0.5f};
+    SetControl(true);
+    co_await WaitSeconds{1.0f};
+    if (FingerScript* f = Finger()) f->setNormal();
+    DestroyIfThere(swipeDown1);
+    DestroyIfThere(finger);
+    co_await NextFrame{};
+}
+
+Routine TutorialManager::stopPhase4Corutine() {
+    for (const Ref<GameObject>& object : {final1, final2, final3, pauseButton, final4}) Activate(object);
+    for (const Ref<GameObject>& object : {final1, final2, final3}) Hide(object);
+    FadeIn(pauseButton);
+    FadeIn(pauseButtonIcon);
+    MakeInteractable(pauseButton);
+    Hide(final4);
+    co_await WaitSeconds{0.5f};
+    SetControl(true);
+    FinishTutorial();
+    co_await WaitSeconds{0.5f};
+    for (const Ref<GameObject>& message : {final1, final2, final3, final4}) DestroyIfThere(message);
+    co_await NextFrame{};
+}
+
+}  // namespace tw

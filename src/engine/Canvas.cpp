@@ -24,12 +24,28 @@ void DrawTree(GameObject& object, RenderContext& context) {
         if (clips && !mask->showMaskGraphic) continue;
         graphic->Draw(context);
     }
-    if (clips) context.PushClip(mask->clipRect());
-    for (int i = 0; i < object.childCount(); ++i) {
-        GameObject& child = object.GetChild(i);
-        if (child.activeSelf()) DrawTree(child, context);
+    auto drawChildren = [&] {
+        for (int i = 0; i < object.childCount(); ++i) {
+            GameObject& child = object.GetChild(i);
+            if (child.activeSelf()) DrawTree(child, context);
+        }
+    };
+    if (!clips) {
+        drawChildren();
+        return;
     }
-    if (clips) context.PopClip();
+    if (!mask->clipToSpriteShape) {
+        context.PushClip(mask->clipRect());
+        drawChildren();
+        context.PopClip();
+        return;
+    }
+    // A shaped clip draws the children once per band of the shape.
+    for (const RectF& band : mask->clipRects()) {
+        context.PushClip(band);
+        drawChildren();
+        context.PopClip();
+    }
 }
 }  // namespace
 

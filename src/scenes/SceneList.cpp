@@ -1,6 +1,7 @@
 #include "scenes/SceneList.h"
 
 #include "engine/SceneRegistry.h"
+#include "scenes/AlbumSceneData.h"
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuScene.h"
@@ -19,6 +20,7 @@ void RegisterScenes() {
     SceneRegistry::Register("Tutorial", BuildTutorialScene);
     SceneRegistry::Register("Shop", BuildShopScene);
     SceneRegistry::Register("Packs", BuildPacksScene);
+    SceneRegistry::Register("Album", BuildAlbumScene);
     SceneRegistry::Register("Showcase", BuildShowcaseScene);
 }
 

@@ -113,6 +113,45 @@ TEST_F(CanvasDrawing, MaskClipsItsChildrenAndTheClipFollowsTheMask) {
     EXPECT_EQ(EventSystem::Raycast({600, 960}), nullptr);
 }
 
+TEST_F(CanvasDrawing, ShapedMaskClipsBandByBandToItsSpritesOpaquePart) {
+    GameObject& canvas = MakeCanvas();
+    Image& page = MakeImage(canvas, "Page", {0, 0}, {200, 300});
+    // Top row opaque on its right half only, bottom row all across.
+    auto bitmap = std::make_shared<Bitmap>(Bitmap::Make(4, 2, "shape"));
+    for (int x = 0; x < 4; ++x) {
+        bitmap->SetPixel(x, 0, x >= 2 ? Color::white() : Color{1, 1, 1, 0});
+        bitmap->SetPixel(x, 1, Color::white());
+    }
+    page.sprite = Sprite::Create(bitmap);
+    page.raycastTarget = false;
+    Mask& mask = page.gameObject().AddComponent<Mask>();
+    mask.showMaskGraphic = false;
+    mask.clipToSpriteShape = true;
+    Image& content = MakeImage(page.gameObject(), "Content", {0, 0}, {200, 300}, Color{1, 0, 0});
+
+    RecordingContext context;
+    auto calls = context.Draw();
+    ASSERT_EQ(calls.size(), 6u);  // the content once per band
+    EXPECT_EQ(calls[0].kind, "push");
+    ExpectRect(calls[0].rect, {540, 810, 100, 150});
+    EXPECT_EQ(calls[3].kind, "push");
+    ExpectRect(calls[3].rect, {440, 960, 200, 150});
+    EXPECT_EQ(EventSystem::Raycast({500, 1070}), nullptr);
+    EXPECT_EQ(EventSystem::Raycast({600, 1070}), &content);
+    EXPECT_EQ(EventSystem::Raycast({500, 920}), &content);
+
+    // Bands of the same span are drawn as one; a mask with nothing opaque shows nothing.
+    bitmap->SetPixel(0, 0, Color::white());
+    bitmap->SetPixel(1, 0, Color::white());
+    page.sprite = Sprite::Create(bitmap);
+    calls = context.Draw();
+    ASSERT_EQ(calls.size(), 3u);
+    ExpectRect(calls[0].rect, {440, 810, 200, 300});
+    page.sprite = Sprite::Create(std::make_shared<Bitmap>(Bitmap::Make(4, 2, "clear")));
+    EXPECT_TRUE(context.Draw().empty());
+    EXPECT_EQ(EventSystem::Raycast({540, 960}), nullptr);
+}
+
 TEST_F(CanvasDrawing, FillAmountCutsThePictureFromTheFarEdge) {
     struct Case {
         const char* what;

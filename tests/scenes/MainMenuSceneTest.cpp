@@ -394,11 +394,14 @@ TEST_F(MainMenuWorld, EveryButtonAnswersAndTheBackKeyWalksBackToTheHomePage) {
     settle();
     EXPECT_EQ(menu.state, menuState::main);
 
-    // The album is not in this build; the pack shop and the shop are, and their back keys return here.
+    // The album, the pack shop and the shop: their back keys return here.
     Click(menu.album);
-    Step(2);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
-    Click(menu.packs);
+    ASSERT_TRUE(StepUntil([] { return InScene("Album"); }));
+    StepSeconds(1.0f);
+    Back();
+    ASSERT_TRUE(StepUntil(InMenu));
+    Settle();
+    Click(Menu().packs);  // the menu came back as a new scene
     ASSERT_TRUE(StepUntil([] { return InScene("Packs"); }));
     StepSeconds(1.5f);
     Back();

@@ -78,9 +78,8 @@ TEST_F(MenuJourney, DecliningTheSignInOfferAfterAPlayedMatchLeavesTheHomeButtons
     EXPECT_EQ(menu.state, menuState::config) << "the settings button does nothing after the offer";
 }
 
-// The match's album button, while there is no album in the build, leaves the player in the match;
-// the match must keep its own music then.
-TEST_F(MenuJourney, TheMatchAlbumButtonWithoutAnAlbumKeepsTheGameMusic) {
+// The match's album button opens the album, with the menu music.
+TEST_F(MenuJourney, TheMatchAlbumButtonOpensTheAlbumWithTheMenuMusic) {
     Prefs::SetInt("TutorialLaunched", 1);
     Launch();
     Click(Menu().play);
@@ -90,9 +89,8 @@ TEST_F(MenuJourney, TheMatchAlbumButtonWithoutAnAlbumKeepsTheGameMusic) {
     Climb(2);
     Die();
     Click("AlbumButton");
-    StepSeconds(4.0f);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
-    EXPECT_EQ(audio.juke->clip, audio.GameMusic) << "menu music plays over the game-over menu";
+    ASSERT_TRUE(StepUntil([] { return InScene("Album"); }));
+    EXPECT_TRUE(StepUntil([&] { return audio.juke->clip == audio.MainMenuMusic; }));
 }
 
 // launch -> menu -> play -> game over -> home -> play -> pause -> home, twice round, all by taps.

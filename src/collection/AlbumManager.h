@@ -1,0 +1,121 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AudioClip.h"
+#include "engine/Component.h"
+#include "engine/Prefab.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Sprite.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+#include "progression/Skin.h"
+
+namespace tw {
+
+class Animator;
+class AudioSource;
+class GameObject;
+class Image;
+class LocalizedText;
+class PageManager;
+class StickerButton;
+
+/// Builds the sticker album from the roster (one slot per character, four or six to a page) and runs
+/// the sticker pop-up: an owned sticker flies from its slot to the middle of the screen with its shape
+/// and name, and back. The album is built once and kept for the whole run; later visits only reveal
+/// the stickers unlocked since.
+class AlbumManager : public Component {
+public:
+    static constexpr float kFourSlotsBelowRatio = 1.67f;
+    static constexpr const char* kPageName = "Page_";
+    static constexpr const char* kSlotName = "Sticker_";
+
+    /// The album manager in use; set when its scene starts.
+    static Ref<AlbumManager> instance;
+
+    Ref<GameObject> canvas;
+    Prefab sticker;
+    Prefab page;
+    Prefab popup;
+    Prefab popupRate;
+    Prefab popupFollow;
+    Ref<GameObject> poppedUp;
+    Skin skinPopped;
+    bool isPopping = false;
+    bool stickerIsPopped = false;
+    /// The pop-up's "StickerSprite".
+    Ref<GameObject> sticker_;
+    Ref<GameObject> albumSticker;
+    Ref<Image> stickerShapeImage_;
+    Ref<LocalizedText> stickerShapeTextLoc_;
+    Ref<Animator> shapeAnim;
+    Vector3 startPos;
+    Vector2 startSize;
+    Vector3 targetPos;
+    Vector2 targetSize;
+    bool collectionNameIsOnScreen = true;
+    float popUpDuration = 3.0f;
+    std::vector<Ref<GameObject>> pagesList;
+    int pagesNumber = 0;
+    Ref<PageManager> pageManager;
+    Ref<GameObject> leftArrow, rightArrow;
+    std::vector<Ref<StickerButton>> stickerList;
+    std::vector<std::shared_ptr<const Sprite>> pageBGs;
+    Ref<AudioSource> jukebox;
+    AudioClipPtr stickerPopUp, stickerPopDown;
+    std::vector<AudioClipPtr> pages;
+    std::vector<Ref<LocalizedText>> titleTexts;
+
+    /// Where the rate and follow buttons send the player; the platform's browser unless replaced.
+    std::function<bool(const std::string&)> openURL;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void CreateAlbum();
+    void NextPage();
+    void PreviousPage();
+    void UpdateArrows();
+    /// A page sound, picked at random.
+    void pageTurned();
+    void StartPopUp(const Skin& skin_, Vector3 originPos, Vector3 originRot, Vector2 stickerSize,
+                    GameObject& albumSticker_);
+    void StartPopDown();
+    /// Removes the pop-up at once (leaving the album).
+    void ClearPoppedUp();
+    /// Reveals the stickers unlocked since the album was built or last refreshed.
+    void UpdateAlbum();
+    void setTitleText();
+    void AnimateCollectionName();
+    void AnimateCollectionNameOut();
+    void LoadGame();
+    void LoadMainMenu();
+    void buttonSound();
+
+    bool IsPoppingOrPopped() const { return isPopping || stickerIsPopped; }
+    const Skin& getPoppedSkin() const { return skinPopped; }
+    int GetBGIndex(int i) const;
+
+    /// Slots on one page of a screen `width` x `height`.
+    static int SlotsPerPage(int width, int height);
+    /// A locked sticker's name: each word as that many question marks, one word a line.
+    static std::string MaskedName(const std::string& name);
+    /// A name laid out one word a line.
+    static std::string StackedName(const std::string& name);
+    /// The localization key of a character's shape name in the pop-up; empty to keep the one shown.
+    static std::string ShapeKey(const Skin& skin);
+
+private:
+    Routine PoppingUp();
+    bool Turning() const;
+    /// The current page's title, if any.
+    LocalizedText* CurrentTitle() const;
+};
+
+}  // namespace tw

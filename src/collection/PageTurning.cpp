@@ -1,0 +1,19 @@
+#include "collection/PageTurning.h"
+
+#include "collection/PageSwiper.h"
+#include "engine/Screen.h"
+
+namespace tw {
+
+void PageTurning::Start() {
+    distance = static_cast<float>(Screen::width()) * 2.65f;
+    initialPosition = PlacedWorldPosition(gameObject());
+}
+
+void PageTurning::LateUpdate() {
+    Vector3 at = transform().position();
+    at.x = initialPosition.x - distance * (1.0f - progress) + distance * 0.5f;
+    transform().SetPosition(at);
+}
+
+}  // namespace tw

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "collection/AlbumManager.h"
+#include "collection/AlbumScene.h"
+#include "collection/PageManager.h"
+#include "collection/StickerButton.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/Text.h"
+#include "frontend/LocalizedText.h"
+#include "frontend/SceneLoader.h"
+#include "frontend/SceneTransition.h"
+#include "progression/Characters.h"
+#include "scenes/MenuWorld.h"
+
+namespace tw {
+namespace {
+
+class AlbumSceneTest : public test::MenuWorld {
+protected:
+    void SetUp() override {
+        MenuWorld::SetUp();
+        // A player who has played before: the menu's album button is open to them.
+        Prefs::SetInt("TutorialLaunched", 1);
+    }
+
+    static bool InAlbum() { return InScene("Album"); }
+
+    AlbumManager& Album() {
+        EXPECT_TRUE(AlbumManager::instance);
+        return *AlbumManager::instance;
+    }
+
+    /// From the settled menu into the album, by its button, and past the album's curtain.
+    void OpenAlbumFromMenu() {
+        Click(Menu().album);
+        ASSERT_TRUE(StepUntil(InAlbum)) << "the menu's album button never opened the album";
+        StepSeconds(1.0f);
+    }
+
+    GameObject& Slot(const std::string& codeName) {
+        for (const Ref<StickerButton>& button : Album().stickerList)
+            if (button->skin_.codeName == codeName) return *button->gameObject().parent();
+        ADD_FAILURE() << "no slot for " << codeName;
+        return *Album().stickerList.front()->gameObject().parent();
+    }
+
+    /// A finger tap on the middle of an object of the album as it is on the screen.
+    void TapOn(GameObject& object) {
+        const Vector2 c = RectTransform::Of(object).screenRect().center();
+        Tap({c.x, Screen::height() - c.y});
+    }
+
+    /// Steps undrawn (software drawing is slow at phone sizes), then draws one frame.
+    void StepUndrawn(int frames) {
+        if (renderer) engine().SetRenderer({});
+        Step(frames);
+        if (renderer) renderer->Install(engine());
+        Step();
+    }
+
+    void Save(const std::string& file) {
+        if (!renderer) return;
+        auto folder = std::filesystem::current_path() / "test-output" / "AlbumSceneTest";
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(renderer->SavePng((folder / file).string()));
+    }
+};
+
+TEST_F(AlbumSceneTest, TheAlbumIsPreloadedAtStartUpAndKeptSwitchedOff) {
+    Launch();
+    ASSERT_TRUE(AlbumScene::instance);
+    GameObject& kept = AlbumScene::instance->gameObject();
+    EXPECT_FALSE(kept.activeSelf()) << "the album waits out of sight while the menu shows";
+    EXPECT_EQ(SceneLoader::instance->AlbumScene.get(), &kept);
+    ASSERT_TRUE(SceneLoader::instance->albumSceneTransition);
+    EXPECT_EQ(SceneLoader::instance->albumSceneTransition->gameObject().name(), "AlbumSceneTransition");
+}
+
+TEST_F(AlbumSceneTest, VisitsShowTheKeptAlbumAndRevealNewStickersWithoutARebuild) {
+    Launch();
+    GameObject* kept = &AlbumScene::instance->gameObject();
+    OpenAlbumFromMenu();
+    EXPECT_EQ(&AlbumScene::instance->gameObject(), kept);
+    EXPECT_TRUE(kept->activeInHierarchy());
+    AlbumManager& album = Album();
+    ASSERT_GT(album.pagesNumber, 0);
+    const Ref<GameObject> firstPage = album.pagesList.front();
+    const int pages = album.pagesNumber;
+    const auto& roster = *Characters::instance;
+    EXPECT_EQ(album.stickerList.size(), roster.CharactersInOrder.size());
+    EXPECT_EQ(pages, (static_cast<int>(roster.CharactersInOrder.size()) + 5) / 6) << "six slots on 9:16";
+    EXPECT_TRUE(album.titleTexts.front()->GetComponent<Text>()->text.size() > 0) << "the first page's title shows";
+
+    // Back: to the menu, the album kept switched off.
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(StepUntil(InMenu));
+    EXPECT_FALSE(kept->activeSelf());
+    Settle();
+
+    // A sticker won meanwhile (as from a pack) shows on the next visit.
+    const std::string won = roster.LockedCharacters.front();
+    Characters::instance->UnlockCharacter(won);
+    OpenAlbumFromMenu();
+    EXPECT_EQ(&AlbumScene::instance->gameObject(), kept);
+    EXPECT_TRUE(firstPage) << "the same pages";
+    EXPECT_EQ(Album().pagesNumber, pages);
+    EXPECT_TRUE(Slot(won).FindChild("Sticker")->activeSelf());
+    int roots = 0;
+    detail::VisitActiveObjects([&](GameObject& o) {
+        if (o.name() == "AlbumScene") ++roots;
+        return false;
+    });
+    EXPECT_EQ(roots, 1) << "the second load's root went away";
+}
+
+TEST_F(AlbumSceneTest, AStickerPlaysAMatchAndThePackShopOpensTheAlbum) {
+    Launch();
+    OpenAlbumFromMenu();
+    TapOn(*Slot("Kuby_Kuby").FindChild("Sticker"));
+    StepSeconds(Album().popUpDuration + 0.3f);
+    ASSERT_TRUE(Album().stickerIsPopped);
+    GameObject* select = Album().poppedUp->FindChild("SelectButton");
+    ASSERT_NE(select, nullptr);
+    TapOn(*select);
+    ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
+    EXPECT_EQ(Characters::instance->selectedCharacterName, "Kuby_Kuby");
+    EXPECT_FALSE(AlbumScene::instance->gameObject().activeSelf());
+    EXPECT_FALSE(AlbumManager::instance->poppedUp) << "the pop-up is cleared on the way out";
+
+    SceneLoader::instance->LoadScene("Packs");
+    ASSERT_TRUE(StepUntil([] { return InScene("Packs"); }));
+    StepSeconds(1.0f);
+    Tap(TouchPointOf("AlbumButton"));
+    ASSERT_TRUE(StepUntil(InAlbum)) << "the pack shop's album button";
+}
+
+TEST_F(AlbumSceneTest, LeavingWithAPopUpOpenClearsItAndTheTitleComesBack) {
+    Launch();
+    OpenAlbumFromMenu();
+    AlbumManager& album = Album();
+    GameObject& picture = *Slot("Kuby_Kuby").FindChild("Sticker");
+    TapOn(picture);
+    StepSeconds(album.popUpDuration + 0.3f);
+    ASSERT_TRUE(album.stickerIsPopped);
+    ASSERT_FALSE(album.collectionNameIsOnScreen);
+    PressKey(KeyCode::Escape);  // closes the pop-up only
+    StepSeconds(album.popUpDuration + 0.3f);
+    EXPECT_FALSE(album.IsPoppingOrPopped());
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Album");
+
+    TapOn(picture);
+    StepSeconds(album.popUpDuration + 0.3f);
+    ASSERT_TRUE(album.stickerIsPopped);
+    SceneLoader::instance->LoadScene("MainMenu");
+    ASSERT_TRUE(StepUntil(InMenu));
+    EXPECT_FALSE(album.stickerIsPopped);
+    EXPECT_TRUE(album.collectionNameIsOnScreen);
+    EXPECT_TRUE(picture.activeSelf());
+}
+
+TEST_F(AlbumSceneTest, TheArrowsLeafThroughEveryPageAndBack) {
+    Launch();
+    OpenAlbumFromMenu();
+    AlbumManager& album = Album();
+    GameObject& right = album.rightArrow->GetChild(0);
+    GameObject& left = album.leftArrow->GetChild(0);
+    EXPECT_FALSE(left.activeSelf()) << "no page before the first";
+    for (int page = 1; page < album.pagesNumber; ++page) {
+        ASSERT_TRUE(right.activeSelf()) << "page " << page;
+        TapOn(right);
+        ASSERT_TRUE(StepUntil([&] { return !album.pageManager->IsTurning(); }, 300));
+        EXPECT_EQ(album.pageManager->GetCurrentPage(), page);
+        EXPECT_TRUE(album.pagesList[static_cast<std::size_t>(page)]->activeSelf());
+        EXPECT_FALSE(album.pagesList[static_cast<std::size_t>(page) - 1]->activeSelf()) << "the page left is put away";
+    }
+    EXPECT_FALSE(right.activeSelf()) << "no page after the last";
+    for (int page = album.pagesNumber - 2; page >= 0; --page) {
+        TapOn(left);
+        ASSERT_TRUE(StepUntil([&] { return !album.pageManager->IsTurning(); }, 300));
+        EXPECT_EQ(album.pageManager->GetCurrentPage(), page);
+    }
+    EXPECT_FALSE(left.activeSelf());
+}
+
+TEST_F(AlbumSceneTest, DragsTurnThePagesAndATapClosesThePopUp) {
+    Launch();
+    OpenAlbumFromMenu();
+    AlbumManager& album = Album();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    auto settled = [&] { return !album.pageManager->IsTurning(); };
+    Swipe({w * 0.85f, h * 0.5f}, {w * 0.15f, h * 0.5f}, 20);
+    ASSERT_TRUE(StepUntil(settled, 300));
+    EXPECT_EQ(album.pageManager->GetCurrentPage(), 1) << "a drag to the left brings the next page";
+    EXPECT_TRUE(album.leftArrow->GetChild(0).activeSelf());
+    Swipe({w * 0.15f, h * 0.5f}, {w * 0.85f, h * 0.5f}, 20);
+    ASSERT_TRUE(StepUntil(settled, 300));
+    EXPECT_EQ(album.pageManager->GetCurrentPage(), 0);
+
+    TapOn(*Slot("Kuby_Kuby").FindChild("Sticker"));
+    StepSeconds(album.popUpDuration + 0.3f);
+    ASSERT_TRUE(album.stickerIsPopped);
+    Swipe({w * 0.85f, h * 0.5f}, {w * 0.15f, h * 0.5f}, 20);
+    StepSeconds(0.5f);
+    EXPECT_EQ(album.pageManager->GetCurrentPage(), 0) << "no turn under an open sticker";
+    Tap({w * 0.5f, h * 0.45f});
+    StepSeconds(album.popUpDuration + 0.3f);
+    EXPECT_FALSE(album.IsPoppingOrPopped()) << "a tap on the darkened album closes the sticker";
+}
+
+class AlbumScreens : public AlbumSceneTest, public ::testing::WithParamInterface<test::PhoneShape> {};
+
+TEST_P(AlbumScreens, APageAndAnOpenPopUpFitTheScreen) {
+    const test::PhoneShape shape = GetParam();
+    Launch(shape, true, true);
+    Click(Menu().album);
+    ASSERT_TRUE(StepUntil(InAlbum));
+    StepUndrawn(60);
+    AlbumManager& album = Album();
+    const int perPage = AlbumManager::SlotsPerPage(shape.width, shape.height);
+    EXPECT_EQ(album.pagesList.front()->GetChild(1).childCount(), perPage);
+    // Every slot of the page lies on the screen, and so do the arrow and the home button.
+    for (int i = 0; i < perPage; ++i) {
+        const RectF r = RectTransform::Of(album.pagesList.front()->GetChild(1).GetChild(i)).screenRect();
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.w, static_cast<float>(shape.width) + 1);
+        EXPECT_LE(r.y + r.h, static_cast<float>(shape.height) + 1);
+    }
+    Save("page_" + test::Describe(shape) + ".png");
+
+    TapOn(*Slot("Kuby_Kuby").FindChild("Sticker"));
+    StepUndrawn(static_cast<int>((album.popUpDuration + 0.5f) * 60));
+    ASSERT_TRUE(album.stickerIsPopped);
+    const RectF big = RectTransform::Of(*album.sticker_).screenRect();
+    EXPECT_GE(big.x, 0);
+    EXPECT_LE(big.x + big.w, static_cast<float>(shape.width) + 1);
+    const RectF button = RectTransform::Of(*album.poppedUp->FindChild("SelectButton")).screenRect();
+    EXPECT_GT(button.y, big.y + big.h) << "the play button sits below the sticker";
+    EXPECT_LE(button.y + button.h, static_cast<float>(shape.height));
+    Save("popup_" + test::Describe(shape) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, AlbumScreens,
+                         ::testing::Values(test::PhoneShape{1080, 1920}, test::PhoneShape{1536, 2048}),
+                         [](const auto& info) { return test::Describe(info.param); });
+
+}  // namespace
+}  // namespace tw

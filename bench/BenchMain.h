@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,9 +15,11 @@
 namespace tw::bench {
 
 /// The main of every benchmark program: a temporary data folder (so the game's saves stay out of the
-/// player's profile), a quiet log, then the benchmarks. `prepare` runs before them and `finish` after.
+/// player's profile), a quiet log, then the benchmarks. `prepare` runs before them and `finish` after;
+/// `display`, when given, receives the results instead of the usual console table.
 inline int RunBenchmarks(int argc, char** argv, const std::string& name,
-                         const std::function<void()>& prepare = {}, const std::function<void()>& finish = {}) {
+                         const std::function<void()>& prepare = {}, const std::function<void()>& finish = {},
+                         benchmark::BenchmarkReporter* display = nullptr) {
     std::string pattern = "/tmp/tw_" + name + "_XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return 1;
     ::setenv("TARNWHISTLE_DATA_DIR", pattern.c_str(), 1);
@@ -25,10 +28,28 @@ inline int RunBenchmarks(int argc, char** argv, const std::string& name,
     if (prepare) prepare();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    if (display)
+        benchmark::RunSpecifiedBenchmarks(display);
+    else
+        benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (finish) finish();
     std::filesystem::remove_all(pattern);
+    return 0;
+}
+
+/// The process's peak resident memory so far (VmHWM of /proc/self/status), in kB; 0 when unknown.
+inline long PeakMemoryKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+        status.ignore(4096, '\n');
+    }
     return 0;
 }
 

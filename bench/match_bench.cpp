@@ -125,7 +125,9 @@ BENCHMARK(BM_BotMatch1000Steps)->Iterations(1)->Repetitions(3)->Unit(benchmark::
 
 }  // namespace
 
+#ifndef TW_BENCH_ALL
 int main(int argc, char** argv) {
     return tw::bench::RunBenchmarks(argc, argv, "match_bench",
                                     [] { tw::AudioBackend::InstallDefault(true); });
 }
+#endif

@@ -190,7 +190,9 @@ BENCHMARK(BM_GeneratedContentMemory)->Iterations(1)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
+#ifndef TW_BENCH_ALL
 int main(int argc, char** argv) {
     return tw::bench::RunBenchmarks(argc, argv, "render_bench",
                                     [] { tw::AudioBackend::InstallDefault(true); });
 }
+#endif

@@ -1,7 +1,11 @@
-// The cost of one save as the player feels it: encoding alone, a whole crash-safe save, and a load.
+// The cost of one save as the player feels it: encoding alone, a whole crash-safe save, and a load;
+// beside them the floor any save pays, writing and flushing the same bytes to one file and no more.
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +71,29 @@ void BM_SerializeWithDigestAndEncryption(benchmark::State& state) {
 }
 BENCHMARK(BM_SerializeWithDigestAndEncryption);
 
+/// A save file's bytes written to a file of their own and flushed to the disk (open, write, fsync,
+/// close): what the crash-safe save costs above this is its encoding, its backup and its renames.
+void BM_BareWriteAndFlush(benchmark::State& state) {
+    ProgressManager::ResetInstance();
+    ProgressManager& manager = ProgressManager::Instance();
+    manager.LoadProgress();
+    FillRealistic(manager.progress);
+    const std::string bytes = tw::DataSerializer::Serialize(manager.progress);
+    const std::string path = tw::Platform::DataFolder() + "/bare.dat";
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ok = ok && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!ok) {
+            state.SkipWithError("the bare write failed");
+            break;
+        }
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_BareWriteAndFlush);
+
 void BM_SaveProgressCrashSafe(benchmark::State& state) {
     ProgressManager::ResetInstance();
     ProgressManager& manager = ProgressManager::Instance();
@@ -95,7 +122,9 @@ BENCHMARK(BM_LoadWithDigestCheck);
 
 }  // namespace
 
+#ifndef TW_BENCH_ALL
 int main(int argc, char** argv) {
     return tw::bench::RunBenchmarks(argc, argv, "save_bench", {},
                                     [] { ProgressManager::ResetInstance(); });
 }
+#endif

@@ -131,8 +131,10 @@ BENCHMARK(BM_LaunchToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
+#ifndef TW_BENCH_ALL
 int main(int argc, char** argv) {
     return tw::bench::RunBenchmarks(argc, argv, "startup_bench", [] {
         AudioBackend::InstallDefault(true);
     });
 }
+#endif

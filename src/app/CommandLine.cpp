@@ -94,6 +94,8 @@ ParseResult CommandLine::Parse(int argc, char** argv) {
             options.autoplay = true;
         } else if (option == "--decrypt-save") {
             options.decryptSave = true;
+        } else if (option == "--save-loop") {
+            options.saveLoop = true;
         } else if (option == "--help") {
             options.help = true;
         } else if (option == "--version") {

@@ -21,6 +21,8 @@ struct CommandLine {
     double autoplayErrors = 0.0;
     std::string screenshot;  ///< write the last frame here as PNG; empty: no screenshot
     bool decryptSave = false;
+    /// Hidden (crash tests): load the record, then save it again and again, one line on stdout each.
+    bool saveLoop = false;
     bool help = false;
     bool version = false;
 

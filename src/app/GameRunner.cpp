@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/FramePacer.h"
+#include "content/Assets.h"
 #include "engine/AudioBackend.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -78,7 +81,25 @@ int RunHeadless(const CommandLine& options) {
     return WriteScreenshot(options, *renderer) ? 0 : 1;
 }
 
-/// The desktop loop: the window pumps events into the engine's input, frames are paced to the target rate.
+/// Whether the window's renderer waits for the display's refresh when it presents a frame.
+bool PresentsWithVsync(const Window& window) {
+    SDL_RendererInfo info;
+    SDL_Renderer* renderer = SDL_GetRenderer(window.sdlWindow());
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+/// The refresh rate of the display the window is on; 0 when the display does not say.
+int DisplayRefreshRate(const Window& window) {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window.sdlWindow());
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+double Seconds(Uint64 counter) { return double(counter) / double(SDL_GetPerformanceFrequency()); }
+
+/// The desktop loop: the window pumps events into the engine's input; frames follow the display's
+/// refresh when vsync works, and are capped (FramePacer) either way.
 int RunWindowed(const CommandLine& options) {
     std::string error;
     std::unique_ptr<Window> window = Window::Open({.screenWidth = options.width, .screenHeight = options.height}, &error);
@@ -99,17 +120,25 @@ int RunWindowed(const CommandLine& options) {
         renderer->Install(engine);
         RegisterScenes();
         if (!OpenFirstScene(options)) code = 2;
+        const bool vsync = PresentsWithVsync(*window);
+        Log::Info(vsync ? "frames follow the display's refresh (vsync)" : "no vsync: frames capped at the target rate");
+        FramePacer pacer;
+        const Uint64 started = SDL_GetPerformanceCounter();
         int frames = 0;
         while (code == 0 && !FramesDone(options, frames) && !engine.quitRequested() && !Platform::QuitRequested()) {
-            Uint64 frameStart = SDL_GetPerformanceCounter();
             window->PumpEvents();
             engine.RunFrame();
             ++frames;
-            int rate = Platform::TargetFrameRate() > 0 ? Platform::TargetFrameRate() : 60;
-            double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
-            double budget = 1.0 / rate;
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            // Read each frame: the display may change (the window moved), the game sets its rate on start.
+            pacer.SetRate(FramePacer::RateFor(vsync, DisplayRefreshRate(*window), Platform::TargetFrameRate()));
+            const double wait = pacer.FrameEnded(Seconds(SDL_GetPerformanceCounter()));
+            if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
+        const double ran = Seconds(SDL_GetPerformanceCounter() - started);
+        char summary[96];
+        std::snprintf(summary, sizeof summary, "%d frames in %.1f s (%.1f per second)", frames, ran,
+                      ran > 0.0 ? frames / ran : 0.0);
+        Log::Info(summary);
         if (code == 0 && !WriteScreenshot(options, *renderer)) code = 1;
         // Quitting is the last moment the desktop gives us: save as on losing focus.
         engine.SetApplicationFocus(false);
@@ -124,6 +153,9 @@ int RunWindowed(const CommandLine& options) {
 }  // namespace
 
 int RunGame(const CommandLine& options) {
+    // Which copy of the assets a run reads: the build's, an installed prefix's, or the override's.
+    const std::filesystem::path roster = AssetPath("data/characters.json");
+    Log::Info("assets from " + roster.parent_path().parent_path().string());
     return options.headless ? RunHeadless(options) : RunWindowed(options);
 }
 

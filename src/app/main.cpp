@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "app/SaveLoop.h"
 #include "engine/Platform.h"
 #include "save/DecryptFile.h"
 
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty()) tw::Platform::SetDataFolder(options.dataDir);
     if (options.decryptSave) return DecryptSave();
+    if (options.saveLoop) return tw::RunSaveLoop();
     return tw::RunGame(options);
 }

@@ -44,6 +44,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     window->m_screenWidth = options.screenWidth;
     window->m_screenHeight = options.screenHeight;
     window->RefreshWindowSize();
+    window->m_controllers.Start();
     return window;
 }
 
@@ -96,6 +97,13 @@ void Window::ToggleFullscreen() {
     RefreshWindowSize();
 }
 
+bool Window::TogglesFullscreen(KeyCode key, int modifiers) {
+    if (key == KeyCode::F11) return true;
+    // Alt+Enter, as desktop games do; the keypad's Enter too.
+    const bool enter = key == KeyCode::Return || static_cast<int>(key) == SDLK_KP_ENTER;
+    return enter && (modifiers & KMOD_ALT) != 0;
+}
+
 void Window::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
@@ -131,6 +139,7 @@ void Window::CancelTouches() {
 }
 
 void Window::HandleEvent(const SDL_Event& event) {
+    if (m_controllers.HandleEvent(event, m_gestureKeys)) return;
     switch (event.type) {
         case SDL_QUIT: Platform::Quit(); break;
         case SDL_WINDOWEVENT:
@@ -152,7 +161,11 @@ void Window::HandleEvent(const SDL_Event& event) {
             if (event.key.repeat) break;
             const bool down = event.type == SDL_KEYDOWN;
             const KeyCode key = static_cast<KeyCode>(event.key.keysym.sym);
-            if (key == KeyCode::F11 && down) ToggleFullscreen();
+            if (down && TogglesFullscreen(key, event.key.keysym.mod)) {
+                ToggleFullscreen();
+                // Alt+Enter is not also an Enter for the game.
+                if (key != KeyCode::F11) break;
+            }
             if (!Engine::HasCurrent()) break;
             Input::QueueKey(key, down);
             if (down) m_gestureKeys.OnKeyDown(key);

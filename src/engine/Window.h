@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/DesktopGestureKeys.h"
+#include "engine/GameController.h"
 #include "engine/RectF.h"
 #include "engine/Vector2.h"
 
@@ -19,7 +20,8 @@ namespace tw {
 ///
 /// The left mouse button is one touch (finger 0), SDL touch events are real touches (fingers from 1),
 /// keys pass through by their SDL codes (Escape is the back key), the gesture keys add synthetic
-/// touches, F11 toggles full screen, focus changes reach Engine::SetApplicationFocus and closing the
+/// touches, game controllers play the same gestures (GameControllers), F11 or Alt+Enter toggles full
+/// screen, focus changes reach Engine::SetApplicationFocus and closing the
 /// window asks Platform::Quit. Touch positions are pixels of the simulated screen from its
 /// bottom-left corner; a touch that goes down on a bar is dropped, one that slides onto a bar is held
 /// at the screen's edge.
@@ -63,6 +65,9 @@ public:
     void ToggleFullscreen();
     bool fullscreen() const { return m_fullscreen; }
     DesktopGestureKeys& gestureKeys() { return m_gestureKeys; }
+    GameControllers& controllers() { return m_controllers; }
+    /// Whether a key press toggles full screen: F11, or Enter with Alt held (`modifiers` as SDL_Keymod).
+    static bool TogglesFullscreen(KeyCode key, int modifiers);
 
 private:
     Window() = default;
@@ -84,6 +89,7 @@ private:
     /// Where each of our fingers that is down was last, in screen points.
     std::unordered_map<int, Vector2> m_down;
     DesktopGestureKeys m_gestureKeys;
+    GameControllers m_controllers;
 };
 
 }  // namespace tw

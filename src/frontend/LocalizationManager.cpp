@@ -105,7 +105,7 @@ void LocalizationManager::LoadDictionary(language l, Dictionary& into) const {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a number too large to hold is out_of_range, not parse_error
         return report("(" + location + ") is not valid JSON: " + e.what());
     }
     const auto items = root.is_object() ? root.find("items") : root.end();

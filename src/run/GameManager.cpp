@@ -121,6 +121,25 @@ void GameManager::HandleBackKey() {
     Invoke("pauseBackButton", backPauseDelay);
 }
 
+void GameManager::OnApplicationFocus(bool hasFocus) {
+    // Before the first move the bar stands anyway; a dead player's match has nothing left to hold.
+    if (hasFocus || !GameStarted || IsRoutineRunning("StopGame")) return;
+    if (playerController && !playerController->ControlActive) return;
+    if (Paused) {
+        // The player pressed continue just before leaving: the resume on its way would restart the
+        // match behind the player's back, so the pause menu comes back instead.
+        if (!IsInvoking("DelayStartFromPause")) return;
+        CancelInvoke("DelayStartFromPause");
+        if (HUDManager* hud = HUD()) hud->TogglePauseMenuButton(true);
+        CanvasTrigger("Game_close");
+        CanvasTrigger("Pause_open");
+        return;
+    }
+    PauseGame();
+    CanvasTrigger("Game_close");
+    CanvasTrigger("Pause_open");
+}
+
 void GameManager::CanvasTrigger(const char* trigger) {
     GameObject* canvas = GameObject::Find("Canvas");
     if (!canvas) return;

@@ -14,7 +14,7 @@ class ProgressManager;
 
 /// The match scene's manager: chooses the theme, keeps the score, coins and counts of the match, runs
 /// the 15-second time bar, pays milestone coins every 100 points, announces a beaten record, pauses on
-/// the back key, and at the end writes the results into the progress record and brings up the
+/// the back key and on losing the focus, and at the end writes the results into the progress record and brings up the
 /// game-over menu. Also holds the continue sequence and the operations the menus call.
 class GameManager : public Component {
 public:
@@ -68,6 +68,8 @@ public:
     void Start() override;
     /// The time bar and the back key.
     void Update() override;
+    /// A running match that loses the focus pauses as the back key pauses it; only the player resumes.
+    void OnApplicationFocus(bool hasFocus) override;
     void OnDestroy() override;
 
     void setRandomLevelSkin();

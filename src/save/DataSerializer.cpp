@@ -119,7 +119,14 @@ std::string DataSerializer::Serialize(GameProgress& progress) {
 }
 
 GameProgress DataSerializer::Deserialize(std::string_view soup) {
-    return RecordText::Read(decrypt(soup, ENCRYPTED_KEY));
+    const std::string text = decrypt(soup, ENCRYPTED_KEY);
+    // What we write ends in fewer than one block of zeros; anything else after the text was added to
+    // the file later, and a file that grew is not the one we saved.
+    if (const std::size_t end = text.find('\0');
+        end != std::string::npos && (text.size() - end >= kBlock || text.find_first_not_of('\0', end) != std::string::npos)) {
+        throw SaveDataError("bytes follow the record's padding");
+    }
+    return RecordText::Read(text);
 }
 
 }  // namespace tw

@@ -76,20 +76,23 @@ bool ProgressManager::SaveLocal() {
         *progress.Stats_CharacterGamesPlayed_Count = oldCounts;
     };
 
+    // A full disk fails every save of a match; one line until a save works again is enough.
+    auto fail = [&](const std::string& why) {
+        restore();
+        if (!m_saveFailureLogged) Log::Error("Progress not saved: " + why + "; it is kept in memory and saved when possible");
+        m_saveFailureLogged = true;
+        return false;
+    };
     std::string bytes;
     try {
         bytes = GetSerializedSaveData();
     } catch (const std::exception& e) {
-        restore();
-        Log::Error(std::string("Progress not saved: encoding failed (") + e.what() + ")");
-        return false;
+        return fail(std::string("encoding failed (") + e.what() + ")");
     }
     std::string error;
-    if (!AtomicFile::Write(SavePath(), bytes, &error)) {
-        restore();
-        Log::Error("Progress not saved: " + error);
-        return false;
-    }
+    if (!AtomicFile::Write(SavePath(), bytes, &error)) return fail(error);
+    if (m_saveFailureLogged) Log::Info("Progress saved again");
+    m_saveFailureLogged = false;
     return true;
 }
 

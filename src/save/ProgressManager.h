@@ -31,7 +31,8 @@ public:
     /// Loads the save file once; does nothing when the loaded flag is already set.
     void LoadProgress();
     /// Writes the record now; false when the write failed or saves are refused (the record in memory
-    /// and the files then stay as they were). There is no cloud copy: the flag changes nothing.
+    /// and the files then stay as they were; failures are logged once until a save works again).
+    /// There is no cloud copy: the flag changes nothing.
     bool SaveProgress(bool saveToCloud);
     /// Replaces the record with a new one and writes it (when saves are allowed).
     bool SaveNewLocalProgress();
@@ -58,6 +59,7 @@ private:
     bool m_savesBlocked = false;
     bool m_earlyRefusalLogged = false;
     bool m_refusalLogged = false;
+    bool m_saveFailureLogged = false;
 };
 
 }  // namespace tw

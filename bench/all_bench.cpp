@@ -1,0 +1,135 @@
+// Every benchmark of bench/ in one run, then the figures that matter to a player side by side with
+// what they may cost:
+//   - a match frame, logic alone and drawn in software at 1080 x 1920, as a share of a 60 Hz frame;
+//   - a save (encode, digest, encrypt, crash-safe write) against the bare write and flush of its bytes;
+//   - the launch, from the engine's start to the main menu's first frame;
+//   - the peak memory of the whole run.
+// The budgets: the whole frame must fit in 1/60 s, and the logic leaves most of it to the drawing; a
+// save runs on the frame that ends a match, so it fits in one frame; the launch reaches the menu's
+// first frame (the menu's build included) within two seconds; the game stays within 256 MB, what a
+// low-end phone grants an app.
+#include <benchmark/benchmark.h>
+
+#include "BenchMain.h"
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/AudioBackend.h"
+#include "save/ProgressManager.h"
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr double kLogicBudgetMs = kFrameMs * 0.25;
+constexpr double kSaveBudgetMs = kFrameMs;
+constexpr double kStartupBudgetMs = 2000.0;
+constexpr double kMemoryBudgetMb = 256.0;
+
+struct Result {
+    double ms = 0.0;
+    std::map<std::string, double> counters;
+};
+
+/// Shows the usual console table while keeping each benchmark's figure: the median of repeated runs,
+/// else the single run.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+            if (!median && m_results.count(name)) continue;  // the first repetition stands until the median
+            Result result;
+            result.ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000.0;
+            for (const auto& [key, counter] : run.counters) result.counters[key] = counter.value;
+            m_results[name] = result;
+        }
+    }
+    std::optional<Result> Find(const std::string& name) const {
+        auto it = m_results.find(name);
+        if (it == m_results.end()) return std::nullopt;
+        return it->second;
+    }
+
+private:
+    std::map<std::string, Result> m_results;
+};
+
+void Row(const char* what, std::optional<double> measured, const char* unit, std::optional<double> budget,
+         const std::string& note = {}) {
+    char value[32] = "not run";
+    if (measured) std::snprintf(value, sizeof value, "%.3f %s", *measured, unit);
+    char limit[32] = "-";
+    if (budget) std::snprintf(limit, sizeof limit, "%.1f %s", *budget, unit);
+    const char* verdict = !measured || !budget ? "" : (*measured <= *budget ? "within" : "OVER");
+    std::printf("| %-44s | %16s | %12s | %-6s | %s\n", what, value, limit, verdict, note.c_str());
+}
+
+std::optional<double> Ms(const CollectingReporter& r, const std::string& name) {
+    if (auto found = r.Find(name)) return found->ms;
+    return std::nullopt;
+}
+
+std::string ShareOfFrame(std::optional<double> ms) {
+    if (!ms) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f%% of a 60 Hz frame", 100.0 * *ms / kFrameMs);
+    return text;
+}
+
+void PrintTable(const CollectingReporter& r) {
+    std::printf("\n| %-44s | %16s | %12s | %-6s | %s\n", "measured", "value", "budget", "", "note");
+    std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(18, '-').c_str(),
+                std::string(14, '-').c_str(), std::string(8, '-').c_str());
+    const auto logic = Ms(r, "BM_MatchFrame/drawn:0");
+    const auto drawn = Ms(r, "BM_MatchFrame/drawn:1");
+    Row("match frame, logic alone", logic, "ms", kLogicBudgetMs, ShareOfFrame(logic));
+    Row("match frame, drawn in software 1080x1920", drawn, "ms", kFrameMs, ShareOfFrame(drawn));
+
+    const auto encode = Ms(r, "BM_SerializeWithDigestAndEncryption");
+    const auto save = Ms(r, "BM_SaveProgressCrashSafe");
+    const auto bare = Ms(r, "BM_BareWriteAndFlush");
+    Row("save: encode, digest, encrypt", encode, "ms", std::nullopt);
+    std::string ratio;
+    if (save && bare && *bare > 0.0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f x the bare write and flush", *save / *bare);
+        ratio = text;
+    }
+    Row("save: whole crash-safe save", save, "ms", kSaveBudgetMs, ratio);
+    Row("bare write + fsync of the same bytes", bare, "ms", std::nullopt);
+
+    const auto launch = r.Find("BM_LaunchToMenu");
+    std::optional<double> work;
+    if (launch && launch->counters.count("startup_work_ms")) work = launch->counters.at("startup_work_ms");
+    const std::optional<double> launchMs = launch ? std::optional(launch->ms) : std::nullopt;
+    Row("start-up to the menu's first frame", launchMs, "ms", kStartupBudgetMs,
+        "wall time headless; the curtain's designed 1.35 s not waited out");
+    Row("  of which the start-up's own work", work, "ms", std::nullopt, "loading screen, sign-in, save, languages");
+
+    const double peak = tw::bench::PeakMemoryKb() / 1024.0;
+    Row("peak memory (VmHWM) of this run", peak > 0 ? std::optional(peak) : std::nullopt, "MB", kMemoryBudgetMb,
+        "the highest of every benchmark run above");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CollectingReporter reporter;
+    const int code = tw::bench::RunBenchmarks(
+        argc, argv, "all_bench", [] { tw::AudioBackend::InstallDefault(true); },
+        [&reporter] {
+            tw::ProgressManager::ResetInstance();
+            PrintTable(reporter);
+        },
+        &reporter);
+    return code;
+}

@@ -103,11 +103,13 @@ TEST(SaveKillTest, EveryStartAfterAKillLoadsTheLastSavedRecord) {
     // Up to three times what a start takes to load (a sanitized build is slower): about a third of the
     // kills land in the start-up and its load, the rest among the saves.
     const auto before = std::chrono::steady_clock::now();
-    ASSERT_TRUE(LaunchAndKill(folder.path(), std::nullopt).loaded);
+    const Launch first = LaunchAndKill(folder.path(), std::nullopt);
+    ASSERT_TRUE(first.loaded);
     const auto startUp = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
     std::uniform_int_distribution<long> micros(0, 3 * startUp.count());
 
-    int lastSaved = 0;
+    // The game goes on saving between its first line and the kill, more so on a busy machine.
+    int lastSaved = first.saved.value_or(0);
     int launchesThatLoaded = 0;
     int savesReported = 0;
     int faults = 0;

@@ -135,48 +135,41 @@ Routine TutorialManager::comienzo() {
     co_await NextFrame{};
 }
 
-Routine TutorialManager::escalonesSalto() {
-    estado = tutorialStage::phase2;
+Routine TutorialManager::escalonesSalto() { return SwipeLesson(true); }
+Routine TutorialManager::escalonesAgachado() { return SwipeLesson(false); }
+
+Routine TutorialManager::SwipeLesson(bool up) {
+    estado = up ? tutorialStage::phase2 : tutorialStage::phase3;
     SetControl(false);
-    if (FingerScript* f = Finger()) f->swipeUp();
+    if (FingerScript* f = Finger()) up ? f->swipeUp() : f->swipeDown();
+    Ref<GameObject>& message = up ? swipeUp1 : swipeDown1;
+    bool& waiting = up ? skipSwipeUp : skipSwipeDown;
+    const bool& done = up ? SwippedUp : SwippedDown;
     co_await WaitSeconds{0.5f};
-    Show(swipeUp1);
+    Show(message);
     FadeIn(finger);
     co_await WaitSeconds{0.5f};
-    skipSwipeUp = true;
-    while (!SwippedUp) co_await NextFrame{};
-    skipSwipeUp = false;
-    Hide(swipeUp1);
+    waiting = true;
+    while (!done) co_await NextFrame{};
+    waiting = false;
+    Hide(message);
     Hide(finger);
     SetControl(true);
     co_await WaitSeconds{1.0f};
-    if (FingerScript* f = Finger()) {
-        f->setNormal();
-        f->setSwipeDownPos();
-    }
-    DestroyIfThere(swipeUp1);
+    FingerAfterSwipeLesson(up, false);
+    DestroyIfThere(message);
     co_await NextFrame{};
 }
 
-Routine TutorialManager::escalonesAgachado() {
-    estado = tutorialStage::phase3;
-    SetControl(false);
-    if (FingerScript* f = Finger()) f->swipeDown();
-    co_await WaitSeconds{0.5f};
-    Show(swipeDown1);
-    FadeIn(finger);
-    co_await WaitSeconds{0.5f};
-    skipSwipeDown = true;
-    while (!SwippedDown) co_await NextFrame{};
-    skipSwipeDown = false;
-    Hide(swipeDown1);
-    Hide(finger);
-    SetControl(true);
-    co_await WaitSeconds{1.0f};
-    if (FingerScript* f = Finger()) f->setNormal();
-    DestroyIfThere(swipeDown1);
-    DestroyIfThere(finger);
-    co_await NextFrame{};
+void TutorialManager::FingerAfterSwipeLesson(bool up, bool showNext) {
+    if (FingerScript* f = Finger()) {
+        f->setNormal();
+        if (up) {
+            f->setSwipeDownPos();
+            if (showNext) f->swipeDown();
+        }
+    }
+    if (!up) DestroyIfThere(finger);
 }
 
 Routine TutorialManager::final() {
@@ -233,36 +226,22 @@ Routine TutorialManager::stopPhase1Corutine() {
     DestroyIfThere(introduction);
 }
 
-Routine TutorialManager::stopPhase2Corutine() {
-    skipSwipeUp = false;
-    for (const Ref<GameObject>& object : {swipeUp1, finger}) {
-        Activate(object);
-        Hide(object);
-    }
-    co_await WaitSeconds{0.5f};
-    SetControl(true);
-    co_await WaitSeconds{1.0f};
-    if (FingerScript* f = Finger()) {
-        f->setNormal();
-        f->setSwipeDownPos();
-        f->swipeDown();
-    }
-    DestroyIfThere(swipeUp1);
-}
+Routine TutorialManager::stopPhase2Corutine() { return StopSwipeLesson(true); }
+Routine TutorialManager::stopPhase3Corutine() { return StopSwipeLesson(false); }
 
-Routine TutorialManager::stopPhase3Corutine() {
-    skipSwipeDown = false;
-    for (const Ref<GameObject>& object : {swipeDown1, finger}) {
+Routine TutorialManager::StopSwipeLesson(bool up) {
+    (up ? skipSwipeUp : skipSwipeDown) = false;
+    Ref<GameObject>& message = up ? swipeUp1 : swipeDown1;
+    for (const Ref<GameObject>& object : {message, finger}) {
         Activate(object);
         Hide(object);
     }
     co_await WaitSeconds{0.5f};
     SetControl(true);
     co_await WaitSeconds{1.0f};
-    if (FingerScript* f = Finger()) f->setNormal();
-    DestroyIfThere(swipeDown1);
-    DestroyIfThere(finger);
-    co_await NextFrame{};
+    FingerAfterSwipeLesson(up, true);
+    DestroyIfThere(message);
+    if (!up) co_await NextFrame{};
 }
 
 Routine TutorialManager::stopPhase4Corutine() {

@@ -71,6 +71,12 @@ private:
     Routine stopPhase2Corutine();
     Routine stopPhase3Corutine();
     Routine stopPhase4Corutine();
+    /// The jump (`up`) and the crouch lessons differ only in their gesture, their message and what
+    /// the finger does once they are over.
+    Routine SwipeLesson(bool up);
+    Routine StopSwipeLesson(bool up);
+    /// The finger after a swipe lesson: ready for the crouch after the jump, gone after the crouch.
+    void FingerAfterSwipeLesson(bool up, bool showNext);
 };
 
 }  // namespace tw

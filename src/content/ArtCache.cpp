@@ -13,14 +13,17 @@ namespace tw {
 
 namespace {
 
-/// Workers for drawing ahead: every core but the one the game runs on, and at least one.
+/// Workers for drawing ahead: every core but the one the game runs on, at least one and at most four
+/// (each thread keeps its own heap arena, so more would cost memory for little more speed).
+constexpr int kMostWorkers = 4;
+
 std::size_t WorkerCount() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     const int cores = sched_getaffinity(0, sizeof(allowed), &allowed) == 0
                           ? CPU_COUNT(&allowed)
                           : static_cast<int>(std::thread::hardware_concurrency());
-    return cores > 2 ? static_cast<std::size_t>(cores - 1) : 1;
+    return static_cast<std::size_t>(std::clamp(cores - 1, 1, kMostWorkers));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneList.h"
 #include "support/FileBytes.h"
+#include "run/AutoPlayerWorld.h"
 #include "support/GameWorld.h"
 
 namespace tw {
@@ -90,22 +91,7 @@ int LinesWith(const std::string& log, const std::string& text) {
 }
 
 /// The "Game" scene as `--autoplay` opens it, the bot beside the long-lived objects.
-class UnwritableDataTest : public test::GameWorld, public ::testing::WithParamInterface<Blocker> {
-protected:
-    void SetUp() override {
-        GameWorld::SetUp();
-        EventSystem::Reset();
-        RegisterScenes();
-        BuildPersistentObjects(SceneManager::PersistentScene());
-        bot = Ref<AutoPlayer>(&SceneManager::PersistentScene().Create("AutoPlayer").AddComponent<AutoPlayer>());
-    }
-    void TearDown() override {
-        GameWorld::TearDown();
-        EventSystem::Reset();
-    }
-
-    Ref<AutoPlayer> bot;
-};
+class UnwritableDataTest : public test::AutoPlayerWorld, public ::testing::WithParamInterface<Blocker> {};
 
 TEST_P(UnwritableDataTest, GamePlaysOnAndSavesOnceItCan) {
     constexpr int kMatches = 6;

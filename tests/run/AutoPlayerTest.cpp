@@ -20,36 +20,10 @@
 #include "scenes/SceneList.h"
 #include "support/FileBytes.h"
 #include "support/GameWorld.h"
+#include "run/AutoPlayerWorld.h"
 
 namespace tw::test {
 namespace {
-
-/// The "Game" scene as `--autoplay` opens it: the long-lived objects, the bot beside them, then the
-/// match.
-class AutoPlayerWorld : public GameWorld {
-protected:
-    void SetUp() override {
-        GameWorld::SetUp();
-        EventSystem::Reset();
-        RegisterScenes();
-        BuildPersistentObjects(SceneManager::PersistentScene());
-        bot = Ref<AutoPlayer>(&SceneManager::PersistentScene().Create("AutoPlayer").AddComponent<AutoPlayer>());
-    }
-    void TearDown() override {
-        GameWorld::TearDown();
-        EventSystem::Reset();
-    }
-
-    /// Steps until the bot has asked the engine to quit, at most `maxFrames` frames.
-    bool PlayUntilQuit(int maxFrames) {
-        for (int frame = 0; frame < maxFrames && !engine().quitRequested(); ++frame) Step();
-        return engine().quitRequested();
-    }
-
-    static const GameProgress& Record() { return ProgressManager::Instance().progress; }
-
-    Ref<AutoPlayer> bot;
-};
 
 // The bot plays a hundred short matches in a row, retrying from the game-over menu, and after every
 // one the record holds exactly that match: its score last in the list, the best score as the high

@@ -3,7 +3,8 @@
 #include "collection/AlbumManager.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
-#include "frontend/MenuLinks.h"
+#include "engine/Platform.h"
+#include "frontend/OutboundLinks.h"
 
 namespace tw {
 
@@ -13,9 +14,12 @@ void FollowButton::twitterAndUnlock() {
     Prefs::SetInt("Follow", 1);
     Prefs::Flush();
     if (!album || !album->openURL) return;
+    const OutboundLinks& links = OutboundLinks::Current();
+    const bool hasApp = Platform::IsWebLink(links.socialApp);
     const float noted = Time::timeSinceLevelLoad();
-    album->openURL(menu_links::kSocialAppUrl);
-    if (Time::timeSinceLevelLoad() - noted <= kWebFallbackSeconds) album->openURL(menu_links::kSocialWebUrl);
+    if (hasApp) album->openURL(links.socialApp);
+    if (Platform::IsWebLink(links.socialWeb) && (!hasApp || Time::timeSinceLevelLoad() - noted <= kWebFallbackSeconds))
+        album->openURL(links.socialWeb);
 }
 
 }  // namespace tw

@@ -2,7 +2,7 @@
 
 #include "collection/AlbumManager.h"
 #include "engine/Prefs.h"
-#include "frontend/MenuLinks.h"
+#include "frontend/OutboundLinks.h"
 
 namespace tw {
 
@@ -11,7 +11,9 @@ void RateButton::googlePlayAndUnlock() {
     if (album) album->StartPopDown();
     Prefs::SetInt("Rate", 1);
     Prefs::Flush();
-    if (album && album->openURL) album->openURL(menu_links::kStoreUrl);
+    // Without a store page the pop-up still thanks the player with the sticker; there is nothing to open.
+    const OutboundLinks& links = OutboundLinks::Current();
+    if (album && album->openURL && links.hasStore()) album->openURL(links.store);
 }
 
 }  // namespace tw

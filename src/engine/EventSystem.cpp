@@ -111,7 +111,7 @@ void Release(Pointer& p, bool mayClick) {
 }  // namespace
 
 void EventSystem::Process() {
-    const std::vector<Touch> touches = Input::touches();
+    const std::vector<Touch> touches = Input::rawTouches();
     // Fingers that vanished without an end (a new engine, a lost stream) let go without a click.
     for (size_t i = 0; i < g_pointers.size();) {
         const int id = g_pointers[i].data.fingerId;
@@ -180,7 +180,7 @@ Graphic* EventSystem::Raycast(Vector2 screenPoint) {
 }
 
 bool EventSystem::IsPointerOverGameObject(int fingerId) {
-    for (const Touch& touch : Input::touches())
+    for (const Touch& touch : Input::rawTouches())
         if ((fingerId < 0 || touch.fingerId == fingerId) && Raycast(touch.position)) return true;
     return false;
 }

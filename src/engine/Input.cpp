@@ -9,29 +9,43 @@ namespace tw {
 
 Input& Input::Current() { return Engine::Current().m_input; }
 
-int Input::touchCount() { return static_cast<int>(Current().m_touches.size()); }
+namespace {
+const std::vector<Touch> kNoTouches;
+}  // namespace
+
+int Input::touchCount() { return static_cast<int>(touches().size()); }
 
 const Touch& Input::GetTouch(int index) {
-    const auto& touches = Current().m_touches;
+    const auto& touches = Input::touches();
     TW_ASSERT(index >= 0 && index < static_cast<int>(touches.size()), "Input::GetTouch(index) beyond touchCount()");
     return touches[static_cast<size_t>(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return Current().m_touches; }
+const std::vector<Touch>& Input::touches() {
+    const Input& input = Current();
+    return input.m_captured ? kNoTouches : input.m_touches;
+}
 
 bool Input::GetKey(KeyCode key) {
+    if (Current().m_captured) return false;
     const auto& keys = Current().m_keys;
     auto it = keys.find(static_cast<int>(key));
     return it != keys.end() && it->second.held;
 }
 
 bool Input::GetKeyDown(KeyCode key) {
+    if (Current().m_captured) return false;
+    return RawKeyDown(key);
+}
+
+bool Input::RawKeyDown(KeyCode key) {
     const auto& keys = Current().m_keys;
     auto it = keys.find(static_cast<int>(key));
     return it != keys.end() && it->second.down;
 }
 
 bool Input::GetKeyUp(KeyCode key) {
+    if (Current().m_captured) return false;
     const auto& keys = Current().m_keys;
     auto it = keys.find(static_cast<int>(key));
     return it != keys.end() && it->second.up;
@@ -43,7 +57,21 @@ void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {
 
 void Input::QueueKey(KeyCode key, bool down) { Current().m_keyQueue.push_back(RawKey{key, down}); }
 
+void Input::Capture() {
+    Input& input = Current();
+    input.m_captured = true;
+    input.m_releasePending = false;
+}
+
+void Input::Release() { Current().m_releasePending = Current().m_captured; }
+
+bool Input::captured() { return Current().m_captured; }
+
+const std::vector<Touch>& Input::rawTouches() { return Current().m_touches; }
+
 void Input::Sample() {
+    if (m_releasePending) m_captured = false;
+    m_releasePending = false;
     SampleTouches();
     SampleKeys();
 }

@@ -60,6 +60,17 @@ public:
     static void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
     static void QueueKey(KeyCode key, bool down);
 
+    /// A modal screen takes the input: from now on the readers above see no touches and no keys, while
+    /// the interface (EventSystem) and the modal screen itself read the raw state below.
+    static void Capture();
+    /// Ends a capture from the next frame on, so the key that closed the screen is not seen again by
+    /// the scene behind it in the same frame.
+    static void Release();
+    static bool captured();
+    /// This frame's touches and keys whether captured or not.
+    static const std::vector<Touch>& rawTouches();
+    static bool RawKeyDown(KeyCode key);
+
 private:
     friend class Engine;
 
@@ -88,6 +99,8 @@ private:
     std::deque<RawTouch> m_touchQueue;
     std::unordered_map<int, KeyState> m_keys;
     std::deque<RawKey> m_keyQueue;
+    bool m_captured = false;
+    bool m_releasePending = false;
 };
 
 }  // namespace tw

@@ -94,6 +94,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+
+}  // namespace
+
 bool IsWebLink(std::string_view url) {
     std::size_t schemeLength = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
     if (schemeLength == 0 || url.size() == schemeLength) return false;
@@ -103,8 +106,6 @@ bool IsWebLink(std::string_view url) {
     }
     return true;
 }
-
-}  // namespace
 
 std::string DataFolder() {
     std::lock_guard lock(g_folderMutex);

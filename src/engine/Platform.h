@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace tw {
 
@@ -20,6 +21,8 @@ std::string VersionText();
 std::string SystemLanguage();
 /// Opens a link with the system's handler, never through a shell. Only http(s) links are opened.
 bool OpenURL(const std::string& url);
+/// Whether `url` is an http(s) link that OpenURL would hand on.
+bool IsWebLink(std::string_view url);
 void SetTargetFrameRate(int framesPerSecond);
 int TargetFrameRate();
 /// Asks the frame loop to end after the current frame.

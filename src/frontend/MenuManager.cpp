@@ -14,12 +14,13 @@
 #include "engine/Time.h"
 #include "frontend/AudioManager.h"
 #include "frontend/LocalizationManager.h"
-#include "frontend/MenuLinks.h"
+#include "frontend/OutboundLinks.h"
 #include "frontend/SceneLoader.h"
 #include "progression/MissionManager.h"
 #include "progression/StatisticsRenderer.h"
 #include "save/ProgressManager.h"
 #include "services/PlayGamesScript.h"
+#include "services/ServiceScreens.h"
 
 namespace tw {
 namespace {
@@ -526,24 +527,34 @@ void MenuManager::cancelExitButton() { exitGamePanel(false); }
 
 void MenuManager::exit() { Platform::Quit(); }
 
-void MenuManager::ShowLeaderboard() {}
-void MenuManager::ShowAchievements() {}
+void MenuManager::ShowLeaderboard() { PlayGamesScript::ShowLeaderboardUI(); }
+void MenuManager::ShowAchievements() { PlayGamesScript::ShowAchievementsUI(); }
 
 void MenuManager::LauchTwitterPage() {
+    const OutboundLinks& links = OutboundLinks::Current();
+    if (!links.hasSocial()) return;
     m_twitterNote = Time::timeSinceLevelLoad();
     Prefs::SetInt("Follow", 1);
     Prefs::Flush();
-    openURL(menu_links::kSocialAppUrl);
-    if (Time::timeSinceLevelLoad() - m_twitterNote <= kSocialWebFallbackSeconds) openURL(menu_links::kSocialWebUrl);
+    if (Platform::IsWebLink(links.socialApp)) openURL(links.socialApp);
+    if (Platform::IsWebLink(links.socialWeb) &&
+        (!Platform::IsWebLink(links.socialApp) ||
+         Time::timeSinceLevelLoad() - m_twitterNote <= kSocialWebFallbackSeconds))
+        openURL(links.socialWeb);
 }
 
 void MenuManager::LaunchGooglePlay() {
+    const OutboundLinks& links = OutboundLinks::Current();
+    if (!links.hasStore()) return;
     Prefs::SetInt("Rate", 1);
     Prefs::Flush();
-    openURL(menu_links::kStoreUrl);
+    openURL(links.store);
 }
 
-void MenuManager::LauchPrivacyPolicy() { openURL(menu_links::kPrivacyUrl); }
+// An offline game has no policy page to send the player to: it says what it keeps, in the game.
+void MenuManager::LauchPrivacyPolicy() {
+    if (ServiceScreens::instance) ServiceScreens::instance->Show(ServiceScreens::Sheet::privacy);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Helpers.
@@ -551,8 +562,12 @@ void MenuManager::LauchPrivacyPolicy() { openURL(menu_links::kPrivacyUrl); }
 std::vector<Ref<Button>> MenuManager::HomeButtons() const { return {play, packs, album, options, missions, shop}; }
 
 std::vector<Ref<Button>> MenuManager::SettingsButtons() const {
-    return {stats,          optionsBack,     achievements, leaderboard, privacyPolicy, tutorial, languageButton,
-            muteSFX,        muteMusic,       twitterButton, googlePlayButton, credits, signIn};
+    std::vector<Ref<Button>> buttons{stats,     optionsBack,   achievements,     leaderboard, privacyPolicy,
+                                     tutorial,  languageButton, muteSFX,         muteMusic,   twitterButton,
+                                     googlePlayButton, credits, signIn};
+    // A build without the rate or follow address has no such button.
+    std::erase_if(buttons, [](const Ref<Button>& b) { return !b; });
+    return buttons;
 }
 
 bool MenuManager::NeverPlayed() { return Prefs::GetInt(kTutorialLaunched) == 0; }

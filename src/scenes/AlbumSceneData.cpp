@@ -39,6 +39,7 @@
 #include "frontend/AnimatedColor.h"
 #include "frontend/AnimatedEntry.h"
 #include "frontend/LocalizedText.h"
+#include "frontend/OutboundLinks.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuBuilders.h"
 #include "scenes/SceneKit.h"
@@ -375,8 +376,11 @@ void BuildKeptAlbum(Scene& scene) {
                             MakePageMask(true, maskWidth, maskHeight, kEdgeLean));
     album.sticker = SlotDesign();
     album.popup = PopUpDesign("PopUp", PopUpKind::select);
-    album.popupRate = PopUpDesign("PopUpRate", PopUpKind::rate);
-    album.popupFollow = PopUpDesign("PopUpFollow", PopUpKind::follow);
+    // A build with no store page or social profile to open asks for neither: those stickers pop up
+    // like the others.
+    const OutboundLinks& links = OutboundLinks::Current();
+    album.popupRate = links.hasStore() ? PopUpDesign("PopUpRate", PopUpKind::rate) : album.popup;
+    album.popupFollow = links.hasSocial() ? PopUpDesign("PopUpFollow", PopUpKind::follow) : album.popup;
     const Ref<AlbumManager> manager = &album;
 
     Button& home = RoundButton(canvas, "HomeButton", FromTopLeft(40, 40, {150, 150}), ButtonColor::purple, Icon::home);

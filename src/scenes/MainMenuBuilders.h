@@ -43,7 +43,7 @@ private:
     int m_shown = -1;
 };
 
-/// A caption button whose caption is the localized text of `key`.
+/// A caption button whose caption is the localized text of `key` (an empty key keeps `english`).
 Button& MenuButton(GameObject& parent, const std::string& name, const kit::Place& place, ButtonColor color,
                    Icon icon, const std::string& key, const std::string& english, int captionSize = 52);
 

@@ -59,7 +59,8 @@ Button& MenuButton(GameObject& parent, const std::string& name, const Place& pla
     face.iconSize = std::min(80.0f, h * 0.42f);
     face.iconInset = {30.0f, (0.93f * h - 8.0f) * 0.5f - face.iconSize * 0.5f};
     Button& button = CaptionButton(parent, name, place, face);
-    Localize(Fitted(CaptionOf(button), 22, captionSize), key);
+    Fitted(CaptionOf(button), 22, captionSize);
+    if (!key.empty()) Localize(CaptionOf(button), key);
     return button;
 }
 

@@ -1,6 +1,6 @@
 // The settings page of the main menu: statistics and credits, the language chooser's button with the
-// current flag, the games-service sign-in, the music and sound toggles, the tutorial, the games
-// service's screens and the outbound links.
+// current flag, the games-service player (or its sign-in), the music and sound toggles, the tutorial,
+// the games service's screens, the privacy text and the outbound links this build has.
 
 #include <memory>
 #include <string>
@@ -8,10 +8,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/Log.h"
 #include "frontend/FlagImage.h"
 #include "frontend/MenuManager.h"
+#include "frontend/OutboundLinks.h"
 #include "scenes/MainMenuBuilders.h"
+#include "services/PlayGamesScript.h"
 
 namespace tw::main_menu {
 namespace {
@@ -22,10 +23,18 @@ constexpr Vector2 kButtonSize{450.0f, 150.0f};
 constexpr float kColumnInset = 25.0f;
 constexpr float kFirstRow = 50.0f;
 constexpr float kRowStep = 178.0f;
+constexpr float kCardWidth = 970.0f;
+constexpr float kCardCentreY = -100.0f;
+/// The card of a full page of six rows; fewer rows shorten it from the bottom.
+constexpr int kFullRows = 6;
 
-Place Cell(int row, int column) {
-    const float y = kFirstRow + row * kRowStep;
-    return column == 0 ? FromTopLeft(kColumnInset, y, kButtonSize) : FromTopRight(kColumnInset, y, kButtonSize);
+float CardHeight(int rows) { return kFirstRow + (rows - 1) * kRowStep + kButtonSize.y + 20.0f; }
+
+/// The i-th of `count` buttons, two to a row; an odd last one sits in the middle.
+Place Cell(int i, int count) {
+    const float y = kFirstRow + (i / 2) * kRowStep;
+    if (i == count - 1 && count % 2 == 1) return FromTopLeft((kCardWidth - kButtonSize.x) * 0.5f, y, kButtonSize);
+    return i % 2 == 0 ? FromTopLeft(kColumnInset, y, kButtonSize) : FromTopRight(kColumnInset, y, kButtonSize);
 }
 
 }  // namespace
@@ -35,38 +44,50 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
     menu.SETTINGS = &page;
     PageTitle(page, "settingsTitle", "Settings");
     menu.optionsBack = &BackButton(page, "SettingsBack");
-    GameObject& card = Card(page, "SettingsCard", 970, 1110, -100);
+    const OutboundLinks& links = OutboundLinks::Current();
+    // Signed in from the start on the desktop: the button names the player and opens their achievements.
+    const std::string player = PlayGamesScript::PlayerName();
 
     struct Entry {
         Ref<Button>* field;
         const char* name;
-        int row, column;
         ButtonColor color;
         Icon icon;
         const char* key;
-        const char* english;
+        std::string english;
     };
-    const Entry entries[] = {
-        {&menu.stats, "StatisticsButton", 0, 0, ButtonColor::purple, Icon::star, "statisticsButton", "Statistics"},
-        {&menu.credits, "CreditsButton", 0, 1, ButtonColor::purple, Icon::album, "creditsButton", "Credits"},
-        {&menu.languageButton, "LanguageButton", 1, 0, ButtonColor::blue, Icon::settings, "languageButton",
-         "Language"},
-        {&menu.signIn, "SignInButton", 1, 1, ButtonColor::green, Icon::play, "signInButton", "Sign in"},
-        {&menu.muteMusic, "MusicButton", 2, 0, ButtonColor::orange, Icon::musicOn, "musicButton", "Music"},
-        {&menu.muteSFX, "SoundButton", 2, 1, ButtonColor::orange, Icon::soundOn, "soundButton", "Sound effects"},
-        {&menu.tutorial, "TutorialButton", 3, 0, ButtonColor::green, Icon::play, "tutorialButton", "Tutorial"},
-        {&menu.achievements, "AchievementsButton", 3, 1, ButtonColor::grey, Icon::star, "achievementsButton",
+    std::vector<Entry> entries = {
+        {&menu.stats, "StatisticsButton", ButtonColor::purple, Icon::star, "statisticsButton", "Statistics"},
+        {&menu.credits, "CreditsButton", ButtonColor::purple, Icon::album, "creditsButton", "Credits"},
+        {&menu.languageButton, "LanguageButton", ButtonColor::blue, Icon::settings, "languageButton", "Language"},
+        player.empty()
+            ? Entry{&menu.signIn, "SignInButton", ButtonColor::green, Icon::play, "signInButton", "Sign in"}
+            : Entry{&menu.signIn, "SignInButton", ButtonColor::green, Icon::star, "", player},
+        {&menu.muteMusic, "MusicButton", ButtonColor::orange, Icon::musicOn, "musicButton", "Music"},
+        {&menu.muteSFX, "SoundButton", ButtonColor::orange, Icon::soundOn, "soundButton", "Sound effects"},
+        {&menu.tutorial, "TutorialButton", ButtonColor::green, Icon::play, "tutorialButton", "Tutorial"},
+        {&menu.achievements, "AchievementsButton", ButtonColor::pink, Icon::star, "achievementsButton",
          "Achievements"},
-        {&menu.twitterButton, "FollowButton", 4, 0, ButtonColor::blue, Icon::share, "followButton", "Follow us"},
-        {&menu.leaderboard, "LeaderboardButton", 4, 1, ButtonColor::grey, Icon::arrowRight, "leaderboardButton",
+        {&menu.leaderboard, "LeaderboardButton", ButtonColor::blue, Icon::arrowRight, "leaderboardButton",
          "Leaderboard"},
-        {&menu.googlePlayButton, "RateButton", 5, 0, ButtonColor::pink, Icon::star, "rateButton",
-         "Rate the game"},
-        {&menu.privacyPolicy, "PrivacyButton", 5, 1, ButtonColor::grey, Icon::lock, "privacyPolicyButton",
-         "Privacy policy"},
+        {&menu.privacyPolicy, "PrivacyButton", ButtonColor::grey, Icon::lock, "privacyPolicyButton", "Privacy"},
     };
-    for (const Entry& e : entries)
-        *e.field = &MenuButton(card, e.name, Cell(e.row, e.column), e.color, e.icon, e.key, e.english, 38);
+    if (links.hasSocial())
+        entries.push_back({&menu.twitterButton, "FollowButton", ButtonColor::blue, Icon::share, "followButton",
+                           "Follow us"});
+    if (links.hasStore())
+        entries.push_back({&menu.googlePlayButton, "RateButton", ButtonColor::pink, Icon::star, "rateButton",
+                           "Rate the game"});
+
+    const int count = static_cast<int>(entries.size());
+    const int rows = (count + 1) / 2;
+    const float height = CardHeight(rows);
+    GameObject& card =
+        Card(page, "SettingsCard", kCardWidth, height, kCardCentreY + (CardHeight(kFullRows) - height) * 0.5f);
+    for (int i = 0; i < count; ++i) {
+        const Entry& e = entries[static_cast<size_t>(i)];
+        *e.field = &MenuButton(card, e.name, Cell(i, count), e.color, e.icon, e.key, e.english, 38);
+    }
 
     // The language button shows the flag of the current language.
     std::vector<std::shared_ptr<const Sprite>> flags;
@@ -103,7 +124,10 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
     Bind(*menu.signIn, [m] {
         if (!m) return;
         m->buttonSound();
-        m->toggleConnectPanel(true);
+        if (PlayGamesScript::PlayerName().empty())
+            m->toggleConnectPanel(true);
+        else
+            m->ShowAchievements();
     });
     // Unmuting first, so that the click of an unmuted toggle is heard.
     Bind(*menu.muteMusic, [m] {
@@ -117,20 +141,10 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
         m->buttonSound();
     });
     Bind(*menu.tutorial, WithSound(menu, &MenuManager::Tutorial));
-    Bind(*menu.achievements, [m] {
-        if (!m) return;
-        m->buttonSound();
-        m->ShowAchievements();
-        Log::Info("MenuManager: no games service screens in this build (achievements)");
-    });
-    Bind(*menu.leaderboard, [m] {
-        if (!m) return;
-        m->buttonSound();
-        m->ShowLeaderboard();
-        Log::Info("MenuManager: no games service screens in this build (leaderboard)");
-    });
-    Bind(*menu.twitterButton, WithSound(menu, &MenuManager::LauchTwitterPage));
-    Bind(*menu.googlePlayButton, WithSound(menu, &MenuManager::LaunchGooglePlay));
+    Bind(*menu.achievements, WithSound(menu, &MenuManager::ShowAchievements));
+    Bind(*menu.leaderboard, WithSound(menu, &MenuManager::ShowLeaderboard));
+    if (menu.twitterButton) Bind(*menu.twitterButton, WithSound(menu, &MenuManager::LauchTwitterPage));
+    if (menu.googlePlayButton) Bind(*menu.googlePlayButton, WithSound(menu, &MenuManager::LaunchGooglePlay));
     Bind(*menu.privacyPolicy, WithSound(menu, &MenuManager::LauchPrivacyPolicy));
 
     page.SetActive(false);

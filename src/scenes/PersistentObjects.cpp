@@ -19,6 +19,7 @@
 #include "services/AdController.h"
 #include "services/CheckLogin.h"
 #include "services/PlayGamesScript.h"
+#include "scenes/ServiceScreensData.h"
 
 namespace tw {
 namespace {
@@ -116,6 +117,7 @@ void BuildPersistentObjects(Scene& scene, bool readTexts) {
     // After the sign-in, which has loaded the record that holds the chosen language.
     BuildLocalization(scene, readTexts);
     BuildCharacters(scene);
+    BuildServiceScreens(scene);
     scene.Create("AdController").AddComponent<AdController>();
     BuildAudioManager(scene);
     scene.Create("StatisticsManager").AddComponent<StatisticsManager>();

@@ -20,6 +20,15 @@ inline constexpr const char* achievement_a_nice_long_jump = "tarnwhistle.achieve
 inline constexpr const char* achievement_everyone_is_here = "tarnwhistle.achievement.everyone_is_here";
 inline constexpr const char* achievement_leeson_learnt = "tarnwhistle.achievement.leeson_learnt";
 inline constexpr const char* achievement_youll_float_too = "tarnwhistle.achievement.youll_float_too";
+
+/// The achievements in the order the achievements page lists them.
+inline constexpr const char* kAchievements[] = {
+    achievement_leeson_learnt,     achievement_jump_jump_jump,  achievement_im_too_old_for_this,
+    achievement_a_matter_of_time,  achievement_a_nice_long_jump, achievement_rich_boy,
+    achievement_what_was_it_first, achievement_pranked,          achievement_eureka,
+    achievement_20_cooler,         achievement_youll_float_too,  achievement_almost_a_collector,
+    achievement_everyone_is_here,  achievement_who_are_you,      achievement_feel_like_a_child,
+};
 }  // namespace GPGSIds
 
 }  // namespace tw

@@ -6,7 +6,10 @@
 #include "engine/Prefs.h"
 #include "engine/Singleton.h"
 #include "save/ProgressManager.h"
+#include "services/GPGSIds.h"
+#include "services/AdvertBackend.h"
 #include "services/GamesServiceBackend.h"
+#include "services/ServiceScreens.h"
 
 namespace tw {
 
@@ -87,7 +90,11 @@ void PlayGamesScript::OnLoginFail() {
     ProgressManager::Instance().LoadProgress();
 }
 
-void PlayGamesScript::UnlockAchievement(const std::string& id) { Record("UnlockAchievement", id); }
+void PlayGamesScript::UnlockAchievement(const std::string& id) {
+    Record("UnlockAchievement", id);
+    const bool isNew = GamesServiceBackend::Current().UnlockAchievement(id, UnixClock::Now());
+    if (isNew && ServiceScreens::instance) ServiceScreens::instance->ShowBanner(id);
+}
 
 void PlayGamesScript::IncrementAchievement(const std::string& id, int stepsToIncrement) {
     Record("IncrementAchievement", id, stepsToIncrement);
@@ -95,10 +102,23 @@ void PlayGamesScript::IncrementAchievement(const std::string& id, int stepsToInc
 
 void PlayGamesScript::AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score) {
     Record("AddScoreToLeaderboard", leaderboardId, score);
+    // One board only; the character is the one the record says was played.
+    if (leaderboardId != GPGSIds::leaderboard_score) return;
+    GamesServiceBackend::Current().PostScore(score, UnixClock::Now(),
+                                             ProgressManager::Instance().progress.SelectedCharacter);
 }
 
-void PlayGamesScript::ShowAchievementsUI() { Record("ShowAchievementsUI", ""); }
-void PlayGamesScript::ShowLeaderboardUI() { Record("ShowLeaderboardUI", ""); }
+void PlayGamesScript::ShowAchievementsUI() {
+    Record("ShowAchievementsUI", "");
+    if (ServiceScreens::instance) ServiceScreens::instance->Show(ServiceScreens::Sheet::achievements);
+}
+
+void PlayGamesScript::ShowLeaderboardUI() {
+    Record("ShowLeaderboardUI", "");
+    if (ServiceScreens::instance) ServiceScreens::instance->Show(ServiceScreens::Sheet::leaderboard);
+}
+
+std::string PlayGamesScript::PlayerName() { return GamesServiceBackend::Current().PlayerName(); }
 
 const std::vector<PlayGamesScript::ServiceCall>& PlayGamesScript::RecordedCalls() { return Calls(); }
 void PlayGamesScript::ClearRecordedCalls() { Calls().clear(); }

@@ -31,12 +31,14 @@ public:
     void SignOut() {}
     void leaderboards() {}
 
-    // No games service is connected: these calls only leave a trace that tests can read.
+    // On the desktop these reach the local games service; each call also leaves a trace for tests.
     static void UnlockAchievement(const std::string& id);
     static void IncrementAchievement(const std::string& id, int stepsToIncrement);
     static void AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score);
     static void ShowAchievementsUI();
     static void ShowLeaderboardUI();
+    /// The signed-in player's name (empty while nobody is signed in).
+    static std::string PlayerName();
 
     /// One call of the static operations above, as it would have reached the service.
     struct ServiceCall {

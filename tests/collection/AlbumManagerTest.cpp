@@ -32,6 +32,7 @@
 #include "progression/Characters.h"
 #include "progression/TestRoster.h"
 #include "support/GameWorld.h"
+#include "support/ScopedLinks.h"
 
 namespace tw {
 namespace {
@@ -356,6 +357,7 @@ TEST_F(AlbumManagerTest, SpecialStickersUseTheRateAndFollowPopUpsUntilDone) {
 }
 
 TEST_F(AlbumManagerTest, RateAndFollowRecordTheirPreferenceCloseThePopUpAndOpenTheLinks) {
+    test::ScopedLinks links(test::ScopedLinks::All());
     AlbumManager& album = Album(Roster(4));
     PopUp(album, "Star_Stella");
     Fly(album);
@@ -363,7 +365,7 @@ TEST_F(AlbumManagerTest, RateAndFollowRecordTheirPreferenceCloseThePopUpAndOpenT
     EXPECT_EQ(Prefs::GetInt("Rate"), 1);
     EXPECT_TRUE(album.isPopping) << "the pop-up closes";
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_NE(opened[0].find("http"), std::string::npos);
+    EXPECT_EQ(opened[0], test::ScopedLinks::All().store);
     Fly(album);
     Step();
 
@@ -372,7 +374,8 @@ TEST_F(AlbumManagerTest, RateAndFollowRecordTheirPreferenceCloseThePopUpAndOpenT
     album.poppedUp->FindChild("SelectButton")->AddComponent<FollowButton>().twitterAndUnlock();
     EXPECT_EQ(Prefs::GetInt("Follow"), 1);
     ASSERT_EQ(opened.size(), 3u) << "the app link, then the web page at once";
-    EXPECT_NE(opened[2].find("https://"), std::string::npos);
+    EXPECT_EQ(opened[1], test::ScopedLinks::All().socialApp);
+    EXPECT_EQ(opened[2], test::ScopedLinks::All().socialWeb);
     Fly(album);
     Step();
 

@@ -16,6 +16,7 @@
 #include "engine/Screen.h"
 #include "frontend/MenuManager.h"
 #include "support/GameWorld.h"
+#include "support/ScopedLinks.h"
 
 namespace tw::test {
 namespace {
@@ -280,18 +281,37 @@ TEST_F(MenuManagerWorld, TheSignInAnswersAreKeptOnlyWhileUndecided) {
 }
 
 TEST_F(MenuManagerWorld, TheLinksOpenTheirPagesAndRememberFollowAndRate) {
+    ScopedLinks links({"https://store.example.com/game", "http://social.example.com/app",
+                       "https://social.example.com/web"});
     Open();
     menu->LauchTwitterPage();
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0].rfind("twitter://", 0), 0u) << opened[0];
-    EXPECT_EQ(opened[1].rfind("https://", 0), 0u) << opened[1];
+    ASSERT_EQ(opened.size(), 2u) << "the app link, then at once the web page";
+    EXPECT_EQ(opened[0], "http://social.example.com/app");
+    EXPECT_EQ(opened[1], "https://social.example.com/web");
     menu->LaunchGooglePlay();
-    menu->LauchPrivacyPolicy();
-    ASSERT_EQ(opened.size(), 4u);
-    EXPECT_NE(opened[2], opened[3]);
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2], "https://store.example.com/game");
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("Follow"), 1);
     EXPECT_EQ(Prefs::GetInt("Rate"), 1);
+}
+
+TEST_F(MenuManagerWorld, LinksThatAreNotWebAddressesOpenNothingAndRecordNothing) {
+    // Only a web page stands in for the social app when the app link is another scheme.
+    ScopedLinks links({"market://details?id=game", "twitter://user", "https://social.example.com/web"});
+    Open();
+    menu->LaunchGooglePlay();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(Prefs::GetInt("Rate"), 0);
+    menu->LauchTwitterPage();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://social.example.com/web");
+
+    OutboundLinks::Current() = {};
+    Prefs::DeleteKey("Follow");
+    menu->LauchTwitterPage();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(Prefs::GetInt("Follow"), 0);
 }
 
 TEST_F(MenuManagerWorld, OpeningAndLeavingPagesSwapWhichButtonsAnswer) {

@@ -34,6 +34,7 @@
 #include "scenes/SceneKit.h"
 #include "services/GamesServiceBackend.h"
 #include "services/PlayGamesScript.h"
+#include "services/ServiceScreens.h"
 #include "MenuWorld.h"
 
 namespace tw::test {
@@ -343,17 +344,19 @@ TEST_F(MainMenuWorld, EveryButtonAnswersAndTheBackKeyWalksBackToTheHomePage) {
     EXPECT_EQ(PanelState(menu.languagePanel), "Hidden");
     EXPECT_EQ(menu.state, menuState::config);
 
-    // The links, each once, through the recorder.
-    Click(menu.twitterButton);
-    Click(menu.googlePlayButton);
-    Click(menu.privacyPolicy);
-    ASSERT_EQ(opened.size(), 4u) << "follow opens the app link and, at once, the web page too";
-    EXPECT_EQ(Prefs::GetInt("Follow"), 1);
-    EXPECT_EQ(Prefs::GetInt("Rate"), 1);
-    // The buttons of screens that are not in this build answer without leaving.
-    Click(menu.achievements);
-    Click(menu.leaderboard);
-    Step(2);
+    // The games service's screens and the privacy text open over the page; the back key closes each
+    // and leaves the page as it was. This build has no rate or follow address: no such buttons.
+    EXPECT_FALSE(menu.twitterButton);
+    EXPECT_FALSE(menu.googlePlayButton);
+    for (const Ref<Button>& button : {menu.achievements, menu.leaderboard, menu.privacyPolicy}) {
+        Click(button);
+        ASSERT_TRUE(ServiceScreens::instance && ServiceScreens::instance->isOpen()) << button->gameObject().name();
+        Back();
+        Step();
+        EXPECT_FALSE(ServiceScreens::instance->isOpen());
+        EXPECT_EQ(menu.state, menuState::config);
+    }
+    EXPECT_TRUE(opened.empty());
     EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
 
     Back();

@@ -1,0 +1,225 @@
+#include "scenes/ServiceScreensData.h"
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "frontend/LocalizationManager.h"
+#include "progression/Characters.h"
+#include "progression/Skin.h"
+#include "scenes/MainMenuBuilders.h"
+#include "scenes/SceneKit.h"
+#include "services/GPGSIds.h"
+#include "services/LocalGamesService.h"
+#include "services/ServiceScreens.h"
+
+namespace tw {
+namespace {
+
+using namespace kit;
+
+// Over every scene and its panels, under the scene curtain.
+constexpr int kScreensOrder = 800;
+
+// The menu's own ink and wells, so these pages read as part of it.
+using main_menu::kGold;
+using main_menu::kInk;
+using main_menu::kMuted;
+using main_menu::kWellEdge;
+using main_menu::kWellFill;
+
+/// What is greyed while locked, and the gold well of the best score.
+struct Shades {
+    Color locked, best, bestEdge;
+};
+constexpr Shades kShades{Color::Hex(0xB9B4C6), Color::Hex(0xFFF3C4), Color::Hex(0xF2C94C)};
+constexpr Color kLockedGrey = kShades.locked;
+
+/// The page's panel, and where its first row starts under the title.
+constexpr Vector2 kPanel{1000.0f, 1800.0f};
+constexpr float kPanelWidth = kPanel.x, kPanelHeight = kPanel.y, kFirstRow = 190.0f;
+
+// Each achievement's badge colour, in page order: the tutorial and match feats warm, the collection cool.
+constexpr Color kBadgeColors[] = {
+    Color::Hex(0x4CAF50), Color::Hex(0x42A5F5), Color::Hex(0x7E57C2), Color::Hex(0xFF7043), Color::Hex(0x26C6DA),
+    Color::Hex(0xFFB300), Color::Hex(0xF06292), Color::Hex(0x8D6E63), Color::Hex(0xFFCA28), Color::Hex(0x29B6F6),
+    Color::Hex(0xEC407A), Color::Hex(0x66BB6A), Color::Hex(0xAB47BC), Color::Hex(0x78909C), Color::Hex(0xFFA726),
+};
+constexpr Icon kBadgeIcons[] = {Icon::play,  Icon::arrowRight, Icon::arrowLeft, Icon::pause, Icon::star,
+                                Icon::star,  Icon::album,      Icon::share,     Icon::star,  Icon::soundOn,
+                                Icon::musicOn, Icon::album,    Icon::album,     Icon::lock,  Icon::home};
+
+std::string Tr(const std::string& key, const std::string& english) {
+    if (LocalizationManager::instance)
+        if (std::optional<std::string> text = LocalizationManager::instance->getText(key)) return *text;
+    return english;
+}
+
+Text& Line(GameObject& parent, const std::string& name, const Place& place, const std::string& text, int size,
+           FontStyle style, Color color, TextAnchor alignment, int smallest) {
+    return Fitted(Label(parent, name, place, text, {size, style, color, alignment}), smallest, size);
+}
+
+/// A round badge: the achievement's colour with its glyph, or grey once more when still locked.
+void Badge(GameObject& parent, const Place& place, int index, bool unlocked) {
+    const int side = static_cast<int>(place.size.x);
+    const Color fill = unlocked ? kBadgeColors[index] : kLockedGrey;
+    Image& disc = Picture(parent, "Badge", place, PillArt(side, side, fill, "badge" + std::to_string(index) +
+                                                                              (unlocked ? "on" : "off")));
+    Image& glyph = Picture(disc.gameObject(), "Glyph", Centred({0, 0}, {side * 0.55f, side * 0.55f}),
+                           Art().IconGlyph(unlocked ? kBadgeIcons[index] : Icon::lock));
+    glyph.color = unlocked ? Color::white() : Color::Hex(0xF4F2F8);
+}
+
+/// The backdrop that takes every touch, the page's panel, its title and its close button.
+GameObject& SheetFrame(GameObject& sheet, const std::string& titleKey, const std::string& english) {
+    Image& dim = Picture(sheet, "Backdrop", Filling(), SolidArt(Color(0.08f, 0.05f, 0.2f, 0.72f), "sheetdim"), false);
+    dim.raycastTarget = true;
+    Image& panel = Picture(sheet, "Panel", Centred({0, 0}, {kPanelWidth, kPanelHeight}),
+                           PanelArt(static_cast<int>(kPanelWidth), static_cast<int>(kPanelHeight)), false);
+    panel.raycastTarget = true;
+    GameObject& page = panel.gameObject();
+    Line(page, "Title", FromTopLeft(50, 50, {620, 110}), Tr(titleKey, english), 72, FontStyle::Bold, kInk,
+         TextAnchor::MiddleLeft, 44);
+    ButtonFace face{ButtonColor::blue, Icon::close, Tr("serviceCloseButton", "Close"), 44};
+    CaptionButton(page, "CloseButton", AlongBottom(40, {420, 130}), face);
+    return page;
+}
+
+void BuildAchievements(GameObject& sheet) {
+    GameObject& page = SheetFrame(sheet, "achievementsButton", "Achievements");
+    const LocalGamesService& service = LocalGamesService::Current();
+    int unlockedCount = 0;
+    for (const char* id : GPGSIds::kAchievements) unlockedCount += service.IsUnlocked(id) ? 1 : 0;
+    const int total = static_cast<int>(std::size(GPGSIds::kAchievements));
+    Line(page, "Count", FromTopRight(50, 50, {280, 110}),
+         std::to_string(unlockedCount) + " / " + std::to_string(total), 60, FontStyle::Bold, kInk,
+         TextAnchor::MiddleRight, 40);
+
+    constexpr float kRowHeight = 96.0f, kRowStep = 100.0f;
+    for (int i = 0; i < total; ++i) {
+        const std::string id = GPGSIds::kAchievements[i];
+        const std::optional<std::int64_t> when = service.UnlockTime(id);
+        const bool unlocked = when.has_value();
+        const std::string stem = AchievementTextKey(id);
+        GameObject& row = Element(page, "Achievement_" + std::to_string(i + 1),
+                                  AlongTop(kFirstRow + i * kRowStep, {kPanelWidth - 80, kRowHeight}));
+        Badge(row, FromTopLeft(0, 4, {88, 88}), i, unlocked);
+        Line(row, "Title", FromTopLeft(108, 2, {590, 50}), Tr(stem + "Title", stem), 38, FontStyle::Bold,
+             unlocked ? kInk : kMuted, TextAnchor::MiddleLeft, 24);
+        Line(row, "Description", FromTopLeft(108, 52, {590, 40}), Tr(stem + "Desc", ""), 28, FontStyle::Normal,
+             unlocked ? kInk : kLockedGrey, TextAnchor::MiddleLeft, 16);
+        Line(row, "Date", FromTopRight(0, 0, {200, kRowHeight}),
+             unlocked ? LocalDateText(*when) : Tr("achievementLocked", "Locked"), 30, FontStyle::Normal,
+             unlocked ? Color::Hex(0x2E7D32) : kLockedGrey, TextAnchor::MiddleRight, 18);
+    }
+}
+
+void BuildLeaderboard(GameObject& sheet) {
+    GameObject& page = SheetFrame(sheet, "leaderboardButton", "Leaderboard");
+    const auto& scores = LocalGamesService::Current().Scores();
+    if (scores.empty()) {
+        Line(page, "Empty", AlongTop(700, {kPanelWidth - 120, 200}), Tr("leaderboardEmpty", "No scores yet."), 44,
+             FontStyle::Normal, kMuted, TextAnchor::MiddleCenter, 28);
+        return;
+    }
+    constexpr float kRowHeight = 70.0f, kRowStep = 74.0f;
+    const Characters* roster = Characters::instance.get();
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        const LocalGamesService::Score& s = scores[i];
+        const bool best = i == 0;
+        const Place place = AlongTop(kFirstRow + i * kRowStep, {kPanelWidth - 80, kRowHeight});
+        GameObject& row =
+            best ? Picture(page, "Score_1", place,
+                           WellArt(static_cast<int>(place.size.x), static_cast<int>(kRowHeight), 30, kShades.best,
+                                   kShades.bestEdge, "bestrow"),
+                           false)
+                       .gameObject()
+                 : Picture(page, "Score_" + std::to_string(i + 1), place,
+                           WellArt(static_cast<int>(place.size.x), static_cast<int>(kRowHeight), 30, kWellFill,
+                                   kWellEdge, "scorerow"),
+                           false)
+                       .gameObject();
+        Line(row, "Rank", FromTopLeft(16, 0, {90, kRowHeight}), std::to_string(i + 1) + ".", 36, FontStyle::Bold,
+             best ? Color::Hex(0xB8860B) : kInk, TextAnchor::MiddleLeft, 20);
+        if (roster) {
+            auto found = roster->CharactersDatabase.find(s.character);
+            if (found != roster->CharactersDatabase.end() && found->second && found->second->mainSprite)
+                Picture(row, "Sticker", FromTopLeft(110, 3, {64, 64}), found->second->mainSprite);
+        }
+        Line(row, "Score", FromTopLeft(200, 0, {300, kRowHeight}), std::to_string(s.score), best ? 44 : 38,
+             FontStyle::Bold, kInk, TextAnchor::MiddleLeft, 22);
+        Line(row, "Date", FromTopRight(20, 0, {300, kRowHeight}), LocalDateText(s.time), 30, FontStyle::Normal,
+             kMuted, TextAnchor::MiddleRight, 18);
+    }
+}
+
+void BuildPrivacy(GameObject& sheet) {
+    GameObject& page = SheetFrame(sheet, "privacyTitle", "Privacy");
+    Line(page, "Body", FromTopLeft(60, 200, {kPanelWidth - 120, kPanelHeight - 420}),
+         Tr("privacyText", "This game collects nothing."), 44, FontStyle::Normal, kInk, TextAnchor::UpperLeft, 26);
+}
+
+void BuildBanner(GameObject& banner, const std::string& id) {
+    constexpr float kWidth = 900.0f, kHeight = 140.0f;
+    // Below the match's top bar (score, pause, coins and time bar end 300 units down).
+    constexpr float kTop = 320.0f;
+    RectTransform& rt = RectTransform::Of(banner);
+    rt.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rt.SetPivot({0.5f, 1});
+    rt.SetSizeDelta({kWidth, kHeight});
+    rt.SetAnchoredPosition({0, -kTop});
+    Picture(banner, "Plate", Filling(),
+            PillArt(static_cast<int>(kWidth), static_cast<int>(kHeight), Color(0.16f, 0.1f, 0.36f, 0.92f), "banner"),
+            false);
+    int index = 0;
+    for (int i = 0; i < static_cast<int>(std::size(GPGSIds::kAchievements)); ++i)
+        if (id == GPGSIds::kAchievements[i]) index = i;
+    Badge(banner, FromTopLeft(26, 20, {100, 100}), index, true);
+    Line(banner, "Caption", FromTopLeft(148, 16, {710, 48}), Tr("achievementUnlocked", "Achievement unlocked"), 32,
+         FontStyle::Normal, kGold, TextAnchor::MiddleLeft, 20);
+    const std::string stem = AchievementTextKey(id);
+    Line(banner, "Title", FromTopLeft(148, 62, {710, 62}), Tr(stem + "Title", stem), 44, FontStyle::Bold,
+         Color::white(), TextAnchor::MiddleLeft, 24);
+}
+
+}  // namespace
+
+std::string AchievementTextKey(const std::string& achievementId) {
+    const std::size_t dot = achievementId.rfind('.');
+    return "ach_" + (dot == std::string::npos ? achievementId : achievementId.substr(dot + 1));
+}
+
+std::string LocalDateText(std::int64_t unixTime) {
+    const std::time_t t = static_cast<std::time_t>(unixTime);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+void BuildServiceScreens(Scene& scene) {
+    GameObject& canvas = RootCanvas(scene, "ServiceScreens");
+    canvas.GetComponent<Canvas>()->sortingOrder = kScreensOrder;
+    auto& screens = canvas.AddComponent<ServiceScreens>();
+    screens.canvas = &canvas;
+    screens.bannerSlideSeconds = 0.35f;
+    screens.bannerHoldSeconds = 2.6f;
+    screens.bannerRise = 480.0f;
+    screens.buildSheet = [](GameObject& sheet, ServiceScreens::Sheet kind) {
+        switch (kind) {
+            case ServiceScreens::Sheet::achievements: BuildAchievements(sheet); break;
+            case ServiceScreens::Sheet::leaderboard: BuildLeaderboard(sheet); break;
+            case ServiceScreens::Sheet::privacy: BuildPrivacy(sheet); break;
+        }
+    };
+    screens.buildBanner = BuildBanner;
+}
+
+}  // namespace tw

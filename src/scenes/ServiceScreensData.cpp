@@ -42,7 +42,7 @@ constexpr Color kLockedGrey = kShades.locked;
 
 /// The page's panel, and where its first row starts under the title.
 constexpr Vector2 kPanel{1000.0f, 1800.0f};
-constexpr float kPanelWidth = kPanel.x, kPanelHeight = kPanel.y, kFirstRow = 190.0f;
+constexpr float kPanelWidth = kPanel.x, kPanelHeight = kPanel.y, kFirstRow = 180.0f;
 
 // Each achievement's badge colour, in page order: the tutorial and match feats warm, the collection cool.
 constexpr Color kBadgeColors[] = {
@@ -69,8 +69,9 @@ Text& Line(GameObject& parent, const std::string& name, const Place& place, cons
 void Badge(GameObject& parent, const Place& place, int index, bool unlocked) {
     const int side = static_cast<int>(place.size.x);
     const Color fill = unlocked ? kBadgeColors[index] : kLockedGrey;
-    Image& disc = Picture(parent, "Badge", place, PillArt(side, side, fill, "badge" + std::to_string(index) +
-                                                                              (unlocked ? "on" : "off")));
+    // Every locked badge is the same grey disc.
+    const std::string look = unlocked ? "badge" + std::to_string(index) : std::string("badgelocked");
+    Image& disc = Picture(parent, "Badge", place, PillArt(side, side, fill, look));
     Image& glyph = Picture(disc.gameObject(), "Glyph", Centred({0, 0}, {side * 0.55f, side * 0.55f}),
                            Art().IconGlyph(unlocked ? kBadgeIcons[index] : Icon::lock));
     glyph.color = unlocked ? Color::white() : Color::Hex(0xF4F2F8);
@@ -87,7 +88,7 @@ GameObject& SheetFrame(GameObject& sheet, const std::string& titleKey, const std
     Line(page, "Title", FromTopLeft(50, 50, {620, 110}), Tr(titleKey, english), 72, FontStyle::Bold, kInk,
          TextAnchor::MiddleLeft, 44);
     ButtonFace face{ButtonColor::blue, Icon::close, Tr("serviceCloseButton", "Close"), 44};
-    CaptionButton(page, "CloseButton", AlongBottom(40, {420, 130}), face);
+    CaptionButton(page, "CloseButton", AlongBottom(34, {420, 124}), face);
     return page;
 }
 
@@ -101,22 +102,24 @@ void BuildAchievements(GameObject& sheet) {
          std::to_string(unlockedCount) + " / " + std::to_string(total), 60, FontStyle::Bold, kInk,
          TextAnchor::MiddleRight, 40);
 
-    constexpr float kRowHeight = 96.0f, kRowStep = 100.0f;
+    constexpr float kRowHeight = 90.0f, kRowStep = 94.0f;
+    constexpr float kRowWidth = kPanelWidth - 80, kTextLeft = 104, kDateWidth = 220;
     for (int i = 0; i < total; ++i) {
         const std::string id = GPGSIds::kAchievements[i];
         const std::optional<std::int64_t> when = service.UnlockTime(id);
         const bool unlocked = when.has_value();
         const std::string stem = AchievementTextKey(id);
         GameObject& row = Element(page, "Achievement_" + std::to_string(i + 1),
-                                  AlongTop(kFirstRow + i * kRowStep, {kPanelWidth - 80, kRowHeight}));
-        Badge(row, FromTopLeft(0, 4, {88, 88}), i, unlocked);
-        Line(row, "Title", FromTopLeft(108, 2, {590, 50}), Tr(stem + "Title", stem), 38, FontStyle::Bold,
-             unlocked ? kInk : kMuted, TextAnchor::MiddleLeft, 24);
-        Line(row, "Description", FromTopLeft(108, 52, {590, 40}), Tr(stem + "Desc", ""), 28, FontStyle::Normal,
-             unlocked ? kInk : kLockedGrey, TextAnchor::MiddleLeft, 16);
-        Line(row, "Date", FromTopRight(0, 0, {200, kRowHeight}),
+                                  AlongTop(kFirstRow + i * kRowStep, {kRowWidth, kRowHeight}));
+        Badge(row, FromTopLeft(0, 5, {80, 80}), i, unlocked);
+        // Title and date share the first line; the description has the whole second one.
+        Line(row, "Title", FromTopLeft(kTextLeft, 0, {kRowWidth - kTextLeft - kDateWidth - 10, 48}),
+             Tr(stem + "Title", stem), 36, FontStyle::Bold, unlocked ? kInk : kMuted, TextAnchor::MiddleLeft, 24);
+        Line(row, "Date", FromTopRight(0, 0, {kDateWidth, 48}),
              unlocked ? LocalDateText(*when) : Tr("achievementLocked", "Locked"), 30, FontStyle::Normal,
              unlocked ? Color::Hex(0x2E7D32) : kLockedGrey, TextAnchor::MiddleRight, 18);
+        Line(row, "Description", FromTopLeft(kTextLeft, 48, {kRowWidth - kTextLeft, 40}), Tr(stem + "Desc", ""), 28,
+             FontStyle::Normal, unlocked ? kInk : kLockedGrey, TextAnchor::MiddleLeft, 18);
     }
 }
 
@@ -128,7 +131,7 @@ void BuildLeaderboard(GameObject& sheet) {
              FontStyle::Normal, kMuted, TextAnchor::MiddleCenter, 28);
         return;
     }
-    constexpr float kRowHeight = 70.0f, kRowStep = 74.0f;
+    constexpr float kRowHeight = 66.0f, kRowStep = 72.0f;
     const Characters* roster = Characters::instance.get();
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const LocalGamesService::Score& s = scores[i];
@@ -150,7 +153,7 @@ void BuildLeaderboard(GameObject& sheet) {
         if (roster) {
             auto found = roster->CharactersDatabase.find(s.character);
             if (found != roster->CharactersDatabase.end() && found->second && found->second->mainSprite)
-                Picture(row, "Sticker", FromTopLeft(110, 3, {64, 64}), found->second->mainSprite);
+                Picture(row, "Sticker", FromTopLeft(110, 3, {60, 60}), found->second->mainSprite);
         }
         Line(row, "Score", FromTopLeft(200, 0, {300, kRowHeight}), std::to_string(s.score), best ? 44 : 38,
              FontStyle::Bold, kInk, TextAnchor::MiddleLeft, 22);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The executable as a person runs it: a headless run leaves a save file, the decryption tool reads it,
-# a damaged file is kept aside, the bot plays matches into the record, bad options are refused.
+# a damaged file is kept aside, the bot plays matches into the record and the local games service, bad
+# options are refused.
 set -euo pipefail
 exe=$1
 dir=$(mktemp -d)
@@ -32,6 +33,15 @@ mkdir "$bot"
 text=$("$exe" --decrypt-save --data-dir "$bot" 2>/dev/null) || fail "--decrypt-save after autoplay exited $?"
 best=$(grep -o '"HighScore":[0-9]*' <<<"$text" | head -n 1 | cut -d: -f2)
 [[ -n $best && $best -gt 0 ]] || fail "autoplay left a high score of '${best}', not above 0"
+# Every match the bot finished was posted to the local games service: as many scores as matches (up to
+# the board's twenty), the best of them the record's high score.
+board="$bot/games-service.json"
+[[ -s $board ]] || fail "no games-service.json after autoplay"
+played=$(grep -o '"Stats_GamesPlayed":[0-9]*' <<<"$text" | cut -d: -f2)
+posted=$(grep -c '"score":' "$board")
+(( posted == (played < 20 ? played : 20) )) || fail "games-service.json holds $posted scores after $played matches"
+top=$(grep -o '"score": *[0-9]*' "$board" | head -n 1 | grep -o '[0-9]*$')
+[[ $top -eq $best ]] || fail "the board's best score is $top, the record's high score $best"
 
 set +e
 "$exe" --frames nope >/dev/null 2>&1; code=$?

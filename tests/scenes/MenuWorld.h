@@ -36,7 +36,14 @@ protected:
 
     /// `signInSucceeds` false makes this launch's sign-in fail.
     void Launch(PhoneShape shape = {1080, 1920}, bool signInSucceeds = true, bool draw = false) {
-        GamesServiceBackend::Install(std::make_shared<FixedGamesService>(signInSucceeds));
+        LaunchWith(std::make_shared<FixedGamesService>(signInSucceeds), shape, draw);
+    }
+
+    /// As a desktop player starts it: the offline games service, whose local player is signed in.
+    void LaunchOffline(PhoneShape shape = {1080, 1920}) { LaunchWith(nullptr, shape, false); }
+
+    void LaunchWith(std::shared_ptr<GamesServiceBackend> service, PhoneShape shape, bool draw) {
+        GamesServiceBackend::Install(std::move(service));
         OpenScene("Loading", shape, draw);
         if (draw) engine().SetRenderer({});
         ASSERT_TRUE(StepUntil(InMenu)) << "the start-up never reached the main menu";

@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Builds, SettingsLayout,
 class BannerInPlay : public SceneWorld {};
 
 TEST_F(BannerInPlay, AnUnlockDuringAMatchSlidesInBelowTheScoreAndTimeBarWithoutPausing) {
-    OpenScene("Game", {1080, 1920}, false);
+    OpenScene("Game", {540, 960}, true);
+    engine().SetRenderer({});
     StepSeconds(1.1f);  // the top bar slides in
     ASSERT_TRUE(GameManager::instance);
     PlayGamesScript::UnlockAchievement(GPGSIds::achievement_jump_jump_jump);
@@ -202,6 +203,13 @@ TEST_F(BannerInPlay, AnUnlockDuringAMatchSlidesInBelowTheScoreAndTimeBarWithoutP
     EXPECT_EQ(TextIn(banner, "Title"), "Jump, jump, jump");
     EXPECT_FALSE(GameManager::instance->Paused);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    // Kept for people to look at.
+    renderer->Install(engine());
+    Step();
+    engine().SetRenderer({});
+    const auto folder = std::filesystem::current_path() / "test-output" / "ServiceScreensDataTest";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(renderer->SavePng((folder / "banner_in_match.png").string()));
 
     PlayGamesScript::UnlockAchievement(GPGSIds::achievement_jump_jump_jump);
     StepSeconds(4.0f);

@@ -94,7 +94,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-
 }  // namespace
 
 bool IsWebLink(std::string_view url) {

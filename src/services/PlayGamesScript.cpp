@@ -6,8 +6,8 @@
 #include "engine/Prefs.h"
 #include "engine/Singleton.h"
 #include "save/ProgressManager.h"
-#include "services/GPGSIds.h"
 #include "services/AdvertBackend.h"
+#include "services/GPGSIds.h"
 #include "services/GamesServiceBackend.h"
 #include "services/ServiceScreens.h"
 

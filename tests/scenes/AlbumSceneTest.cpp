@@ -6,7 +6,10 @@
 
 #include "collection/AlbumManager.h"
 #include "collection/AlbumScene.h"
+#include "collection/FollowButton.h"
 #include "collection/PageManager.h"
+#include "collection/RateButton.h"
+#include "collection/SelectButton.h"
 #include "collection/StickerButton.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -20,6 +23,7 @@
 #include "frontend/SceneTransition.h"
 #include "progression/Characters.h"
 #include "scenes/MenuWorld.h"
+#include "support/ScopedLinks.h"
 
 namespace tw {
 namespace {
@@ -142,6 +146,30 @@ TEST_F(AlbumSceneTest, AStickerPlaysAMatchAndThePackShopOpensTheAlbum) {
     Tap(TouchPointOf("AlbumButton"));
     ASSERT_TRUE(StepUntil(InAlbum)) << "the pack shop's album button";
 }
+
+class AlbumLinks : public AlbumSceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AlbumLinks, TheRateAndFollowStickersAskOnlyInABuildWithTheirAddresses) {
+    const bool links = GetParam();
+    test::ScopedLinks scoped(links ? test::ScopedLinks::All() : OutboundLinks{});
+    Launch();
+    OpenAlbumFromMenu();
+    for (const char* codeName : {"Star_Stella", "Blue_Bird"}) {
+        Slot(codeName).FindChild("Sticker")->GetComponent<StickerButton>()->PopUp();
+        StepSeconds(Album().popUpDuration + 0.3f);
+        ASSERT_TRUE(Album().stickerIsPopped) << codeName;
+        GameObject* button = Album().poppedUp->FindChild("SelectButton");
+        ASSERT_NE(button, nullptr);
+        const bool asks = button->GetComponent<RateButton>() || button->GetComponent<FollowButton>();
+        EXPECT_EQ(asks, links) << codeName;
+        EXPECT_EQ(static_cast<bool>(button->GetComponent<SelectButton>()), !links) << codeName << " plays at once";
+        PressKey(KeyCode::Escape);
+        StepSeconds(Album().popUpDuration + 0.3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, AlbumLinks, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithAddresses" : "WithoutAddresses"; });
 
 TEST_F(AlbumSceneTest, LeavingWithAPopUpOpenClearsItAndTheTitleComesBack) {
     Launch();

@@ -9,9 +9,11 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "save/ProgressManager.h"
+#include "services/AdvertBackend.h"
 #include "services/CheckLogin.h"
 #include "services/GPGSIds.h"
 #include "services/GamesServiceBackend.h"
+#include "services/LocalGamesService.h"
 #include "support/GameWorld.h"
 
 namespace tw {
@@ -85,6 +87,30 @@ TEST_F(SignIn, OfflinePlayerSucceedsAtOnceAndLoadsTheProgress) {
     EXPECT_EQ(ProgressManager::Instance().progress.Coins, 600);
     EXPECT_TRUE(std::filesystem::exists(SaveFile()));
     EXPECT_EQ(PlayGamesScript::instance.get(), &script);
+}
+
+TEST_F(SignIn, TheDesktopServiceNamesTheAccountUserOnceSignedInAndKeepsWhatTheGameReports) {
+    GamesServiceBackend::Install(nullptr);
+    EXPECT_EQ(PlayGamesScript::PlayerName(), "") << "nobody before the sign-in";
+    Boot();
+    EXPECT_EQ(PlayGamesScript::PlayerName(), OfflineGamesService::AccountUserName());
+
+    std::int32_t now = 500;
+    UnixClock::SetSource([&now] { return now; });
+    PlayGamesScript::UnlockAchievement(GPGSIds::achievement_eureka);
+    now = 600;
+    PlayGamesScript::UnlockAchievement(GPGSIds::achievement_eureka);
+    ProgressManager::Instance().progress.SelectedCharacter = "Eric_Egg";
+    PlayGamesScript::AddScoreToLeaderboard(GPGSIds::leaderboard_score, 9);
+    PlayGamesScript::AddScoreToLeaderboard("another.board", 99);
+    UnixClock::SetSource({});
+
+    LocalGamesService kept(dataDir() + "/" + LocalGamesService::kFileName);
+    EXPECT_EQ(kept.UnlockTime(GPGSIds::achievement_eureka), 500);
+    ASSERT_EQ(kept.Scores().size(), 1u) << "only the game's own board is kept";
+    EXPECT_EQ(kept.Scores()[0].score, 9);
+    EXPECT_EQ(kept.Scores()[0].time, 600);
+    EXPECT_EQ(kept.Scores()[0].character, "Eric_Egg");
 }
 
 // Every way a sign-in can end must end it: the start-up waits for LoggingFinished and the load.

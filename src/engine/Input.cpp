@@ -20,21 +20,40 @@ const Touch& Input::GetTouch(int index) {
 const std::vector<Touch>& Input::touches() { return Current().m_touches; }
 
 bool Input::GetKey(KeyCode key) {
+    if (KeysHeld()) return false;
     const auto& keys = Current().m_keys;
     auto it = keys.find(static_cast<int>(key));
     return it != keys.end() && it->second.held;
 }
 
 bool Input::GetKeyDown(KeyCode key) {
+    if (KeysHeld()) return false;
     const auto& keys = Current().m_keys;
     auto it = keys.find(static_cast<int>(key));
     return it != keys.end() && it->second.down;
 }
 
 bool Input::GetKeyUp(KeyCode key) {
+    if (KeysHeld()) return false;
     const auto& keys = Current().m_keys;
     auto it = keys.find(static_cast<int>(key));
     return it != keys.end() && it->second.up;
+}
+
+void Input::HoldKeys(const void* holder) { Current().m_keysHolder = holder; }
+
+void Input::ReleaseKeys(const void* holder) {
+    Input& input = Current();
+    if (input.m_keysHolder == holder) input.m_keysHolder = nullptr;
+}
+
+bool Input::KeysHeld() { return Current().m_keysHolder != nullptr; }
+
+bool Input::HeldKeyDown(const void* holder, KeyCode key) {
+    const Input& input = Current();
+    if (holder == nullptr || input.m_keysHolder != holder) return false;
+    auto it = input.m_keys.find(static_cast<int>(key));
+    return it != input.m_keys.end() && it->second.down;
 }
 
 void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {

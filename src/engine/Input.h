@@ -55,6 +55,16 @@ public:
     /// Went up this frame.
     static bool GetKeyUp(KeyCode key);
 
+    /// A screen laid over the scene takes the keys: while it holds them, GetKey, GetKeyDown and
+    /// GetKeyUp answer false, so the scene below does not act on a Back meant for the screen; the
+    /// holder reads them through HeldKeyDown. A later holder replaces an earlier one.
+    static void HoldKeys(const void* holder);
+    /// Gives the keys back, if `holder` still holds them.
+    static void ReleaseKeys(const void* holder);
+    static bool KeysHeld();
+    /// GetKeyDown as `holder` sees it: true only for the one holding the keys.
+    static bool HeldKeyDown(const void* holder, KeyCode key);
+
     /// Raw events, seen from the next frame on. Phase Moved or Stationary only moves a touch; a
     /// finger that is not down ignores everything but Began.
     static void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
@@ -88,6 +98,7 @@ private:
     std::deque<RawTouch> m_touchQueue;
     std::unordered_map<int, KeyState> m_keys;
     std::deque<RawKey> m_keyQueue;
+    const void* m_keysHolder = nullptr;
 };
 
 }  // namespace tw

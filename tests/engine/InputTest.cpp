@@ -64,5 +64,25 @@ TEST_F(Touches, KeysGoDownAndUpInSeparateFrames) {
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
 }
 
+// A screen over the scene holds the keys: the scene below sees none, the holder sees its own, and a
+// stale release by an earlier holder does not hand them back.
+TEST_F(Touches, HeldKeysReachOnlyTheirHolder) {
+    int overlay = 0, later = 0;
+    Input::HoldKeys(&overlay);
+    KeyDown(KeyCode::Escape);
+    Step();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(Input::HeldKeyDown(&overlay, KeyCode::Escape));
+    EXPECT_FALSE(Input::HeldKeyDown(&later, KeyCode::Escape));
+
+    Input::HoldKeys(&later);
+    Input::ReleaseKeys(&overlay);
+    EXPECT_TRUE(Input::KeysHeld()) << "only the holder gives the keys back";
+    Input::ReleaseKeys(&later);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::HeldKeyDown(&later, KeyCode::Escape));
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -17,7 +17,7 @@ public:
     Ref<Text> label;
     std::string key = "albumPageCounter";
     /// Used while the language files do not answer.
-    std::string pattern = "Page {page} / {pages}  ·  {found} / {total} found";
+    std::string pattern = "Page {page} / {pages}\n{found} / {total} found";
 
     void LateUpdate() override;
 

@@ -68,9 +68,15 @@ void CharacterShop::Refresh() {
         if (item.sticker) item.sticker->color = owned ? Color::white() : silhouette;
         // Greyed, not disabled: the press still answers with the coins missing.
         if (item.priceFace) item.priceFace->sprite = !owned && coins >= price ? priceFaceReady : priceFaceGrey;
-        if (item.priceButton) item.priceButton->interactable = !owned;
-        if (item.priceText)
-            item.priceText->text = owned ? Words("shopOwned", "Yours!") : std::to_string(price);
+        if (item.priceButton) {
+            item.priceButton->interactable = !owned;
+            item.priceButton->gameObject().SetActive(!owned);
+        }
+        if (item.priceText) item.priceText->text = std::to_string(price);
+        if (item.ownedNote) {
+            item.ownedNote->gameObject().SetActive(owned);
+            item.ownedNote->text = Words("shopOwned", "Yours!");
+        }
     }
     if (soldOutNote) soldOutNote->SetActive(!anyLeft);
 }

@@ -30,13 +30,15 @@ public:
         Ref<Image> priceFace;
         Ref<Text> priceText;
         Ref<Image> sticker;
+        /// Shown in place of the price once the character is owned.
+        Ref<Text> ownedNote;
     };
 
     /// Coins for one character.
     int32_t price = 500;
     std::vector<Item> items;
     std::shared_ptr<const Sprite> priceFaceReady, priceFaceGrey;
-    Color silhouette = Color(0.2f, 0.15f, 0.38f, 1.0f);
+    Color silhouette = Color(0.1f, 0.08f, 0.2f, 1.0f);
 
     // The question panel: its message and the buttons of each kind of question.
     Ref<GameObject> panel;

@@ -386,13 +386,13 @@ void BuildKeptAlbum(Scene& scene) {
         manager->buttonSound();
         manager->LoadMainMenu();
     });
-    Image& footer = Picture(canvas, "PageCounter", AlongBottom(70, {700, 110}),
-                            PillArt(700, 110, Color(0.12f, 0.08f, 0.3f, 0.55f), "albumCounter"), false);
+    Image& footer = Picture(canvas, "PageCounter", AlongBottom(60, {520, 150}),
+                            WellArt(520, 150, 40, Color(0.12f, 0.08f, 0.3f, 0.55f), Color(1, 1, 1, 0.25f), "albumCounter"), false);
     auto& counter = footer.gameObject().AddComponent<AlbumPageCounter>();
     counter.pages = pages;
     counter.label = Label(footer.gameObject(), "Text", Filling(12), "",
-                          {44, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
-    Fitted(*counter.label, 24, 44);
+                          {42, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
+    Fitted(*counter.label, 22, 42);
 
     GameObject& left = Arrow(canvas, "LeftArrow", -360.0f, Icon::arrowLeft);
     GameObject& right = Arrow(canvas, "RightArrow", 360.0f, Icon::arrowRight);

@@ -63,7 +63,7 @@ HouseRewardCard& BuildHouseRewardCard(Scene& scene) {
         Image& sticker = Picture(slot, "Sticker", AlongTop(0, {kStickerSide, kStickerSide}),
                                  SolidArt(Color::clear(), "rewardSticker"));
         // Shown as the album shows a sticker not found yet: its shape only.
-        sticker.color = Color(0.2f, 0.15f, 0.38f, 1.0f);
+        sticker.color = Color(0.1f, 0.08f, 0.2f, 1.0f);
         card.missingStickers.emplace_back(sticker);
         Text& name = Label(sticker.gameObject(), "Name", AlongBottom(-80, {kStickerSide + 10, 70}), "",
                            {30, FontStyle::Bold, kRim, TextAnchor::MiddleCenter});
@@ -80,11 +80,12 @@ HouseRewardCard& BuildHouseRewardCard(Scene& scene) {
                            {76, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
     Fitted(*card.foundText, 40, 76);
 
-    Text& wait = Label(panel, "RewardWait", AlongTop(800, {820, 90}), "Your reward is on its way",
-                       {42, FontStyle::Normal, kMuted, TextAnchor::MiddleCenter});
-    Localize(Fitted(wait, 24, 42), "rewardCardWait");
+    card.waitText = Label(panel, "RewardWait", AlongTop(800, {820, 90}), "Your reward is on its way",
+                          {42, FontStyle::Normal, kMuted, TextAnchor::MiddleCenter});
+    Fitted(*card.waitText, 24, 42);
     Image& ring = Picture(panel, "CountdownRing", AlongTop(910, {230, 230}),
                           PillArt(230, 230, Color::Hex(0x5B45B5), "rewardRing"), false);
+    card.countdownRing = ring.gameObject();
     card.countdownText = Label(ring.gameObject(), "Countdown", Filling(), "5",
                                {110, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
 

@@ -32,7 +32,7 @@ constexpr int kColumns = 3;
 constexpr float kTileWidth = 300.0f;
 constexpr float kTileHeight = 420.0f;
 constexpr float kListWidth = kColumns * kTileWidth;
-constexpr float kListHeight = 1380.0f;
+constexpr float kListHeight = 1200.0f;
 constexpr int kPriceWidth = 250, kPriceHeight = 100;
 
 }  // namespace
@@ -56,7 +56,7 @@ void BuildShopScene(Scene& scene) {
     shop.priceFaceGrey = SpriteOf(ButtonArt(ButtonColor::grey, kPriceWidth, kPriceHeight));
     const Ref<CharacterShop> counter = &shop;
 
-    GameObject& card = Card(page, "ShopCard", kListWidth + 40, kListHeight + 40, -60);
+    GameObject& card = Card(page, "ShopCard", kListWidth + 40, kListHeight + 40, -130);
     Image& viewport = Picture(card, "ShopView", Filling(20), SolidArt(Color(1, 1, 1, 0), "clear"), false);
     viewport.raycastTarget = true;  // a finger anywhere on the list drags it
     viewport.gameObject().AddComponent<Mask>().showMaskGraphic = false;
@@ -93,6 +93,10 @@ void BuildShopScene(Scene& scene) {
         item.priceText = Label(face.gameObject(), "Amount", FromTopLeft(86, 4, {150, 80}), "",
                                {46, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
         item.priceButton = price;
+        item.ownedNote = Label(tile, "Owned", AlongTop(300, {280, float(kPriceHeight)}), "Yours!",
+                               {46, FontStyle::Bold, Color::Hex(0x3FA34D), TextAnchor::MiddleCenter});
+        Fitted(*item.ownedNote, 24, 46);
+        item.ownedNote->gameObject().SetActive(false);
         item.priceFace = face;
         const std::string codeName = skin.codeName;
         Bind(price, [counter, codeName] {

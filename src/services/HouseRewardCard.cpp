@@ -95,8 +95,11 @@ void HouseRewardCard::ShowCountdown() {
     const int second = static_cast<int>(std::ceil(m_left));
     if (second == m_shownSecond) return;
     m_shownSecond = second;
-    if (countdownText) countdownText->gameObject().SetActive(second > 0);
+    if (countdownRing) countdownRing->SetActive(second > 0);
     if (countdownText && second > 0) countdownText->text = std::to_string(second);
+    if (waitText)
+        waitText->text = second > 0 ? Lookup("rewardCardWait", "Your reward is on its way")
+                                    : Lookup("rewardCardReady", "Your reward is ready!");
 }
 
 void HouseRewardCard::Update() {

@@ -33,6 +33,10 @@ public:
     Ref<GameObject> completeNote;
     Ref<Text> foundText;
     Ref<Text> countdownText;
+    /// What holds the countdown (hidden with it when it reaches zero).
+    Ref<GameObject> countdownRing;
+    /// The line over the countdown: on its way while counting, ready after.
+    Ref<Text> waitText;
     Ref<Button> collectButton;
     Ref<Button> closeButton;
     /// Text of a key in the current language, or nothing (the scene's texts stay).

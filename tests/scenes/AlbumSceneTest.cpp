@@ -189,7 +189,7 @@ TEST_F(AlbumSceneTest, TheArrowsLeafThroughEveryPageAndBack) {
         ASSERT_TRUE(StepUntil([&] { return !album.pageManager->IsTurning(); }, 300));
         EXPECT_EQ(album.pageManager->GetCurrentPage(), page);
         EXPECT_EQ(Counter(), "Page " + std::to_string(page + 1) + " / " + std::to_string(album.pagesNumber) +
-                                 "  ·  " + Found());
+                                 "\n" + Found());
         EXPECT_TRUE(album.pagesList[static_cast<std::size_t>(page)]->activeSelf());
         EXPECT_FALSE(album.pagesList[static_cast<std::size_t>(page) - 1]->activeSelf()) << "the page left is put away";
     }

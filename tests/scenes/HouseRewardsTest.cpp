@@ -76,6 +76,9 @@ TEST_F(HouseRewards, FreeCoinsArePaidPerCollectedCardSavedAndTheBatchThenWaits) 
     Step();
     ASSERT_TRUE(Card().IsOpen());
     EXPECT_TRUE(Card().countdownText->gameObject().activeInHierarchy());
+    EXPECT_EQ(Card().countdownText->text, "5");
+    EXPECT_EQ(Card().foundText->text, std::to_string(Characters::instance->UnlockedCharacters.size()) + " / " +
+                                          std::to_string(Characters::instance->CharactersInOrder.size()) + " found");
     EXPECT_FALSE(Card().collectButton->gameObject().activeInHierarchy());
     StepSeconds(2.0f);
     PressKey(KeyCode::Escape);
@@ -254,8 +257,10 @@ TEST_F(ShopCounter, ABoughtCharacterIsUnlockedAsFromAPackInOneSaveAndNeverSoldTw
     Click(shop.okButton);
     Step();
     EXPECT_FALSE(shop.PanelOpen());
-    EXPECT_EQ(First(shop).priceText->text, "Yours!");
-    Click(First(shop).priceButton);
+    EXPECT_TRUE(First(shop).ownedNote->gameObject().activeInHierarchy());
+    EXPECT_EQ(First(shop).ownedNote->text, "Yours!");
+    EXPECT_FALSE(First(shop).priceButton->gameObject().activeInHierarchy());
+    shop.Press(name);
     EXPECT_FALSE(shop.PanelOpen());
     EXPECT_FALSE(shop.Buy(name));
     EXPECT_EQ(Record().Coins, 1200 - shop.price);

@@ -522,7 +522,7 @@ void MenuManager::EndMissionAdvert() {
 void MenuManager::denyWatchMissionAd() { toggleAdPanel(false); }
 
 void MenuManager::setMissionMenuActive() {
-    // Called after a finished missions advert has redrawn the missions: the refresh is spent.
+    // After a finished missions advert (which has redrawn the missions) the refresh stays spent.
     m_missionAdvertPending = false;
     SetInteractable(missionsMenu, true);
     SetInteractable(missionsAdButton, true);

@@ -22,10 +22,10 @@ namespace {
 using namespace kit;
 using namespace main_menu;
 
-// Five packs' worth: a pack (100 coins) may bring a new sticker, a little over half the time early in
-// the collection and one time in four near its end, so the lucky way costs about 200 to 400 coins a new
-// character. The sure way, the one you choose, costs more than that on average but far less than
-// hunting one chosen sticker through packs.
+// Five packs' worth. A pack (100 coins) nearly always brings a new sticker while most are missing, about
+// one time in two half-way and one time in four near the end, so the lucky way costs 100 to 400 coins a
+// new character: the sure way costs more at every stage, yet far less than hunting one chosen character
+// through packs, which near the end brings it one pack in four times the number still missing.
 constexpr int kCharacterPrice = 500;
 
 constexpr int kColumns = 3;

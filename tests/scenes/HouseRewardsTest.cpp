@@ -287,6 +287,18 @@ TEST_F(ShopCounter, WithTooFewCoinsThePriceIsGreyAndThePressSaysHowManyAreMissin
     EXPECT_TRUE(StepUntil([] { return InScene("MainMenu"); }));
 }
 
+TEST_F(ShopCounter, PlayAfterAPurchaseStartsAMatchWithTheCharacterJustBought) {
+    CharacterShop& shop = OpenShop(500);
+    const std::string name = First(shop).codeName;
+    Click(First(shop).priceButton);
+    Click(shop.yesButton);
+    ASSERT_TRUE(shop.playButton->gameObject().activeSelf());
+    Click(shop.playButton);
+    EXPECT_EQ(Characters::instance->selectedCharacterName, name);
+    EXPECT_EQ(Record().SelectedCharacter, name);
+    EXPECT_TRUE(StepUntil([] { return InScene("Game"); }));
+}
+
 // The purchase that makes the 36th character earns the collector's achievement, as a pack would.
 TEST_F(ShopCounter, TheThirtySixthCharacterEarnsTheCollectorAchievement) {
     CharacterShop& shop = OpenShop(600);

@@ -354,8 +354,9 @@ void BuildPacksScene(Scene& scene) {
             sharePic.textsToDisable.emplace_back(*text);
     }
 
-    Button& coins = MenuButton(homePage, "CoinsButton", FromTopRight(40, 400, {420, 140}),
+    Button& coins = MenuButton(homePage, "CoinsButton", FromTopRight(40, 400, {480, 140}),
                                ButtonColor::orange, Icon::play, "freeCoinsButton", "Free coins", 44);
+    Fitted(CaptionOf(coins), 26, 44);  // "Gratismünzen" and "Pièces gratuites" run long
     shop.coinsButton = coins;
     adverts.buyButton = buy;
     adverts.album = albumOnHome;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "collection/PacketsManager.h"
 #include "engine/Animator.h"
@@ -9,6 +10,8 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Text.h"
+#include "frontend/LocalizationManager.h"
+#include "frontend/TextFill.h"
 #include "save/ProgressManager.h"
 #include "services/AdController.h"
 #include "services/AdvertBackend.h"
@@ -28,7 +31,10 @@ void AdsPacketsManager::BatchCheck() {
     ProgressManager& pm = ProgressManager::Instance();
     resta = UnixClock::Now() - pm.progress.lastTimeStampCoins;
     if (resta > horasEntreAnuncios * 3600) {
-        pm.progress.remainingAds = anunciosCadaVez;
+        // A batch is only ever stamped when its last view is paid: views left of one still under way
+        // are kept, so leaving the shop and coming back does not fill it again.
+        if (pm.progress.remainingAds <= 0 || pm.progress.remainingAds > anunciosCadaVez)
+            pm.progress.remainingAds = anunciosCadaVez;
         pm.SaveProgress(false);
         able = true;
         return;
@@ -111,8 +117,20 @@ void AdsPacketsManager::showAdPanel() {
     if (y) y->gameObject().SetActive(advertReady);
     if (noAdvertNotice) noAdvertNotice->SetActive(!advertReady);
     SetInteractable(n, true);
+    ShowViewsLeft();
     SetShopButtons(false);
     if (packetsManager) packetsManager->canBack = false;
+}
+
+void AdsPacketsManager::ShowViewsLeft() {
+    if (!viewsLeftText) return;
+    std::string line = viewsLeftPattern;
+    if (LocalizationManager::instance)
+        if (std::optional<std::string> text = LocalizationManager::instance->getText(viewsLeftKey)) line = *text;
+    const int32_t left = std::max(0, ProgressManager::Instance().progress.remainingAds);
+    viewsLeftText->text = FillIn(line, {{"{left}", std::to_string(left)},
+                                        {"{batch}", std::to_string(anunciosCadaVez)},
+                                        {"{hours}", std::to_string(horasEntreAnuncios)}});
 }
 
 void AdsPacketsManager::HideAd() {

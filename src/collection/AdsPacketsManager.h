@@ -36,6 +36,11 @@ public:
     int32_t horasEntreAnuncios = 3;
     /// Shown in the offer panel in place of the accept button while no advert can be shown.
     Ref<GameObject> noAdvertNotice;
+    /// The offer's line on the batch: the text of `viewsLeftKey` (else `viewsLeftPattern`) with "{left}",
+    /// "{batch}" and "{hours}" filled in each time the offer opens.
+    Ref<Text> viewsLeftText;
+    std::string viewsLeftKey = "coinsOfferViewsLeft";
+    std::string viewsLeftPattern = "{left} of {batch} left, then a new batch in {hours} hours";
 
     void Awake() override;
     void Start() override;
@@ -61,6 +66,7 @@ public:
 
 private:
     void BatchCheck();
+    void ShowViewsLeft();
     void StartCountdown();
     Routine countdown();
     void SetShopButtons(bool on);

@@ -226,15 +226,17 @@ Routine PacketsManager::OpenPackRoutine() {
     Fire(playPanel, isNew ? "open_share" : "open");
 
     co_await WaitRealtime{0.2f};
-    if (isNew) {
-        if (stickerOpened) {
-            for (int i = 0; i < stickerOpened->childCount(); ++i) {
-                GameObject& child = stickerOpened->GetChild(i);
-                if (child.name() != "NewSticker") continue;
-                child.SetActive(true);
-                if (auto* entry = child.GetComponent<AnimatedEntry>()) entry->SetEnabled(true);
-            }
+    // The label that tells a new sticker from a repeat.
+    if (stickerOpened) {
+        const char* label = isNew ? "NewSticker" : "RepeatedSticker";
+        for (int i = 0; i < stickerOpened->childCount(); ++i) {
+            GameObject& child = stickerOpened->GetChild(i);
+            if (child.name() != label) continue;
+            child.SetActive(true);
+            if (auto* entry = child.GetComponent<AnimatedEntry>()) entry->SetEnabled(true);
         }
+    }
+    if (isNew) {
         isNew = false;
         wasNew = true;
     }
@@ -281,6 +283,10 @@ void PacketsManager::Open() {
 }
 
 void PacketsManager::checkAchievements(const std::string& unlocked) {
+    UnlockAchievementsFor(unlocked, chars ? chars->UnlockedCharacters.size() : 0);
+}
+
+void PacketsManager::UnlockAchievementsFor(const std::string& unlocked, std::size_t count) {
     static constexpr std::pair<const char*, const char*> kByName[] = {
         {"Pepe_Pranks", GPGSIds::achievement_pranked},
         {"Cooler_Carlos", GPGSIds::achievement_20_cooler},
@@ -294,7 +300,6 @@ void PacketsManager::checkAchievements(const std::string& unlocked) {
             break;
         }
     }
-    const std::size_t count = chars ? chars->UnlockedCharacters.size() : 0;
     if (count == 36) PlayGamesScript::UnlockAchievement(GPGSIds::achievement_almost_a_collector);
     if (count == 72) PlayGamesScript::UnlockAchievement(GPGSIds::achievement_everyone_is_here);
 }

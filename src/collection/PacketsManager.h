@@ -102,6 +102,9 @@ public:
     /// without cutting a pack.
     void Open();
     static bool IsSpecial(const std::string& codeName);
+    /// The achievements a new sticker earns: its own, if it has one, and those of reaching 36 and 72
+    /// characters (`unlockedCount`, counting it).
+    static void UnlockAchievementsFor(const std::string& unlocked, std::size_t unlockedCount);
 
 private:
     void RepositionPackAnchor();

@@ -19,6 +19,8 @@
 #include "progression/MissionManager.h"
 #include "progression/StatisticsRenderer.h"
 #include "save/ProgressManager.h"
+#include "services/AdController.h"
+#include "services/AdvertBackend.h"
 #include "services/PlayGamesScript.h"
 #include "services/ServiceScreens.h"
 
@@ -42,6 +44,8 @@ void MenuManager::Awake() {
     if (muteSFX && !muteSFXImage) muteSFXImage = muteSFX->GetComponent<Image>();
     if (muteMusic && !muteMusicImage) muteMusicImage = muteMusic->GetComponent<Image>();
     if (!openURL) openURL = [](const std::string& url) { return Platform::OpenURL(url); };
+    if (!rewardedAdReady)
+        rewardedAdReady = [] { return AdController::instance && AdController::instance->isRewardeAdReady(); };
 
     Invokable("turnOnHome", [this] { turnOnHome(); });
     Invokable("turnOffHome", [this] { turnOffHome(); });
@@ -84,6 +88,7 @@ void MenuManager::Start() {
 }
 
 void MenuManager::Update() {
+    if (m_missionAdvertPending && !AdvertBackend::Current().IsShowing()) EndMissionAdvert();
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
     switch (state) {
         case menuState::main:
@@ -496,15 +501,33 @@ void MenuManager::refreshMissionsButton() {
 }
 
 void MenuManager::watchMissionAd() {
-    if (GameObject* object = Find("MissionManager"))
-        if (auto* missionManager = object->GetComponent<MissionManager>()) missionManager->setMissionsRefreshed();
     toggleAdPanel(false);
     SetInteractable(missionsMenu, false);
+    // The day's refresh is marked in the record now but first saved by the redraw the reward makes, so
+    // that the mark and the new missions land in one save; a skipped or refused advert takes it back.
+    progressManager->progress.MissionRefresh = 1;
+    m_missionAdvertPending = true;
+    if (AdController::instance) AdController::instance->showRewardedVideo(rewardedVideoType::missions);
+    if (!AdvertBackend::Current().IsShowing()) EndMissionAdvert();
+}
+
+void MenuManager::EndMissionAdvert() {
+    if (!m_missionAdvertPending) return;
+    m_missionAdvertPending = false;
+    // Still pending here means no reward came: the refresh is the player's again.
+    progressManager->progress.MissionRefresh = 0;
+    progressManager->SaveProgress(false);
+    setMissionMenuActive();
 }
 
 void MenuManager::denyWatchMissionAd() { toggleAdPanel(false); }
 
-void MenuManager::setMissionMenuActive() { SetInteractable(missionsMenu, true); }
+void MenuManager::setMissionMenuActive() {
+    // After a finished missions advert (which has redrawn the missions) the refresh stays spent.
+    m_missionAdvertPending = false;
+    SetInteractable(missionsMenu, true);
+    SetInteractable(missionsAdButton, true);
+}
 
 void MenuManager::logIn() {
     if (Prefs::GetInt(kConnects) == 0) {

@@ -79,8 +79,7 @@ public:
 
     /// The settings page's sign-in button (it opens the sign-in offer); one of the settings buttons.
     Ref<Button> signIn;
-    /// Whether a rewarded advert can be shown; no advertising service is connected, so the missions
-    /// page offers no advert while this is unset.
+    /// Whether a rewarded advert can be shown (the advert manager's answer unless the scene sets it).
     std::function<bool()> rewardedAdReady;
     /// Opens an outbound link (the platform's handler; tests put a recorder in).
     std::function<bool(const std::string&)> openURL;
@@ -193,6 +192,12 @@ private:
     static void SetActive(const Ref<GameObject>& object, bool v);
     static void ShowSprite(const Ref<Button>& button, const SpritePtr& sprite);
     void StartPanelRoutine(const std::string& name, Routine routine);
+
+    /// The missions advert has ended without its reward (skipped or never shown): gives the day's
+    /// refresh back and the page its buttons.
+    void EndMissionAdvert();
+    /// A missions advert was asked for and has not paid yet.
+    bool m_missionAdvertPending = false;
 
     /// Scene time at the last LauchTwitterPage.
     float m_twitterNote = 0.0f;

@@ -11,6 +11,7 @@
 
 #include "collection/AlbumFiller.h"
 #include "collection/AlbumManager.h"
+#include "collection/AlbumPageCounter.h"
 #include "collection/AlbumScene.h"
 #include "collection/AlbumTouchInput.h"
 #include "collection/FollowButton.h"
@@ -389,6 +390,14 @@ void BuildKeptAlbum(Scene& scene) {
         manager->buttonSound();
         manager->LoadMainMenu();
     });
+    Image& footer = Picture(canvas, "PageCounter", AlongBottom(60, {520, 150}),
+                            WellArt(520, 150, 40, Color(0.12f, 0.08f, 0.3f, 0.55f), Color(1, 1, 1, 0.25f), "albumCounter"), false);
+    auto& counter = footer.gameObject().AddComponent<AlbumPageCounter>();
+    counter.pages = pages;
+    counter.label = Label(footer.gameObject(), "Text", Filling(12), "",
+                          {42, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
+    Fitted(*counter.label, 22, 42);
+
     GameObject& left = Arrow(canvas, "LeftArrow", -360.0f, Icon::arrowLeft);
     GameObject& right = Arrow(canvas, "RightArrow", 360.0f, Icon::arrowRight);
     album.leftArrow = left;

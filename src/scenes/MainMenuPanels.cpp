@@ -154,7 +154,7 @@ void BuildPanels(GameObject& canvas, MenuManager& menu) {
     {
         PanelParts p = Panel(canvas, "MissionAdPanel", {900, 600});
         menu.missionAdPanel = p.root;
-        Question(*p.card, "missionAdQuestion", "Watch an advert to swap your unfinished missions for new ones?",
+        Question(*p.card, "missionsOfferCard", "Look at your collection card to swap your unfinished missions for new ones?",
                  780, 300);
         Answers(*p.card, 50, menu.adYesButton, menu.adNoButton);
         Bind(*menu.adYesButton, WithSound(menu, &MenuManager::watchMissionAd));

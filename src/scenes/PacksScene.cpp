@@ -157,6 +157,24 @@ Prefab PackDesign(const std::string& name, Color tone) {
     });
 }
 
+/// A label of the reveal on a pill, hidden until the reveal shows it; it then pops up where it is placed.
+void RevealLabel(GameObject& sticker, const std::string& name, const Place& place, Color pill,
+                 const std::string& english, const std::string& key, int captionSize) {
+    const int w = static_cast<int>(place.size.x), h = static_cast<int>(place.size.y);
+    Image& badge = Picture(sticker, name, place, PillArt(w, h, pill, name + "Pill"), false);
+    Localize(Fitted(Label(badge.gameObject(), "Text", Filling(16), english,
+                          {captionSize, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
+                    captionSize / 2, captionSize),
+             key);
+    auto& entry = badge.gameObject().AddComponent<AnimatedEntry>();
+    entry.offset = true;
+    entry.animateOnStart = true;
+    entry.startScale = {0.2f, 0.2f, 1.0f};
+    entry.effectTime = 0.4f;
+    entry.SetEnabled(false);
+    badge.gameObject().SetActive(false);
+}
+
 Prefab StickerDesign() {
     return Prefab("Sticker", [] {
         auto root = GameObject::New("Sticker");
@@ -172,19 +190,11 @@ Prefab StickerDesign() {
         states.unscaledTime = true;
         states.controller = SlideStates(&rect, {{"ExitScreen", {0.0f, -1600.0f}}});
 
-        Image& badge = Picture(sticker, "NewSticker", FromTopRight(-60, 10, {260, 120}),
-                               PillArt(260, 120, Color::Hex(0xE8453C), "newBadge"), false);
-        Localize(Fitted(Label(badge.gameObject(), "Text", Filling(16), "New!",
-                              {54, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
-                        28, 54),
-                 "newStickerBadge");
-        auto& entry = badge.gameObject().AddComponent<AnimatedEntry>();
-        entry.offset = true;  // pops up where it is placed, once shown
-        entry.animateOnStart = true;
-        entry.startScale = {0.2f, 0.2f, 1.0f};
-        entry.effectTime = 0.4f;
-        entry.SetEnabled(false);
-        badge.gameObject().SetActive(false);
+        RevealLabel(sticker, "NewSticker", FromTopRight(-60, 10, {260, 120}), Color::Hex(0xE8453C), "New!",
+                    "newStickerBadge", 54);
+        // A repeat says so in words as well as by its sound.
+        RevealLabel(sticker, "RepeatedSticker", AlongBottom(-70, {560, 110}), Color::Hex(0x5B45B5),
+                    "Already in your album", "repeatedStickerBadge", 44);
         return root;
     });
 }
@@ -344,8 +354,9 @@ void BuildPacksScene(Scene& scene) {
             sharePic.textsToDisable.emplace_back(*text);
     }
 
-    Button& coins = MenuButton(homePage, "CoinsButton", FromTopRight(40, 400, {420, 140}),
+    Button& coins = MenuButton(homePage, "CoinsButton", FromTopRight(40, 400, {480, 140}),
                                ButtonColor::orange, Icon::play, "freeCoinsButton", "Free coins", 44);
+    Fitted(CaptionOf(coins), 26, 44);  // "Gratismünzen" and "Pièces gratuites" run long
     shop.coinsButton = coins;
     adverts.buyButton = buy;
     adverts.album = albumOnHome;
@@ -354,11 +365,14 @@ void BuildPacksScene(Scene& scene) {
 
     // The coins-for-advert offer, and the wait until the next batch; both below the screen until asked.
     GameObject& offer = Card(canvas, "CoinsPanel", 900, 700, -2200);
-    Text& question = Label(offer, "Question", AlongTop(60, {800, 220}), "Watch an advert to earn 50 coins?",
+    Text& question = Label(offer, "Question", AlongTop(60, {800, 220}), "Look at your collection card to earn 50 coins?",
                            {54, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
-    Localize(Fitted(question, 30, 54), "coinsOfferQuestion");
+    Localize(Fitted(question, 30, 54), "coinsOfferCard");
     Button& yes = MenuButton(offer, "YesButton", AlongBottom(60, {360, 150}), ButtonColor::green, Icon::play,
                              "yesButton", "Yes", 52);
+    adverts.viewsLeftText = Label(offer, "ViewsLeft", AlongTop(290, {800, 140}), "",
+                                  {40, FontStyle::Normal, kMuted, TextAnchor::MiddleCenter});
+    Fitted(*adverts.viewsLeftText, 24, 40);
     Text& notice = Label(offer, "NoAdvertNotice", AlongBottom(230, {800, 160}),
                          "No advert is available right now. Please try again later.",
                          {40, FontStyle::Normal, kMuted, TextAnchor::MiddleCenter});

@@ -18,6 +18,8 @@
 #include "progression/StatisticsManager.h"
 #include "services/AdController.h"
 #include "services/CheckLogin.h"
+#include "services/HouseAdverts.h"
+#include "services/HouseRewardCard.h"
 #include "services/PlayGamesScript.h"
 #include "scenes/ServiceScreensData.h"
 
@@ -119,6 +121,9 @@ void BuildPersistentObjects(Scene& scene, bool readTexts) {
     BuildCharacters(scene);
     BuildServiceScreens(scene);
     scene.Create("AdController").AddComponent<AdController>();
+    // On the desktop the rewarded adverts are the game's own reward card; there are no others.
+    BuildHouseRewardCard(scene);
+    AdvertBackend::Install(std::make_unique<HouseAdverts>());
     BuildAudioManager(scene);
     scene.Create("StatisticsManager").AddComponent<StatisticsManager>();
 }

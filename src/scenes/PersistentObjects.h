@@ -2,6 +2,7 @@
 
 namespace tw {
 
+class HouseRewardCard;
 class Scene;
 
 /// Builds the long-lived singletons that every run needs before any other scene: the games-service
@@ -12,5 +13,9 @@ class Scene;
 /// With `readTexts` the language files are read as soon as the objects wake; the loading screen passes
 /// false, since its start-up reads them itself once the sign-in has finished.
 void BuildPersistentObjects(Scene& scene, bool readTexts = true);
+
+/// The house reward card and its screen (hidden until a rewarded advert is asked for), one of the
+/// long-lived objects.
+HouseRewardCard& BuildHouseRewardCard(Scene& scene);
 
 }  // namespace tw

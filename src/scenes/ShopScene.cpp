@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "collection/CharacterShop.h"
+#include "engine/Button.h"
 #include "engine/Camera.h"
-#include "engine/Image.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
+#include "engine/Image.h"
+#include "engine/Mask.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
-#include "frontend/AudioManager.h"
+#include "engine/ScrollRect.h"
 #include "frontend/SceneLoader.h"
+#include "progression/Characters.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuBuilders.h"
 
@@ -19,23 +22,18 @@ namespace {
 using namespace kit;
 using namespace main_menu;
 
-/// The shop's way back: the back button and the back key return to the main menu, once.
-class ShopExit : public Component {
-public:
-    void Update() override {
-        if (Input::GetKeyDown(KeyCode::Escape)) Back();
-    }
+// Five packs' worth. A pack (100 coins) nearly always brings a new sticker while most are missing, about
+// one time in two half-way and one time in four near the end, so the lucky way costs 100 to 400 coins a
+// new character: the sure way costs more at every stage, yet far less than hunting one chosen character
+// through packs, which near the end brings it one pack in four times the number still missing.
+constexpr int kCharacterPrice = 500;
 
-    void Back() {
-        if (m_leaving) return;
-        m_leaving = true;
-        if (AudioManager::instance) AudioManager::instance->triggerButtonsSound();
-        SceneLoader::Change("MainMenu");
-    }
-
-private:
-    bool m_leaving = false;
-};
+constexpr int kColumns = 3;
+constexpr float kTileWidth = 300.0f;
+constexpr float kTileHeight = 420.0f;
+constexpr float kListWidth = kColumns * kTileWidth;
+constexpr float kListHeight = 1200.0f;
+constexpr int kPriceWidth = 250, kPriceHeight = 100;
 
 }  // namespace
 
@@ -52,20 +50,106 @@ void BuildShopScene(Scene& scene) {
     PageTitle(page, "shopTitle", "Shop");
     CoinPlate(page, FromTopRight(30, 300, {300, 110}));
 
-    GameObject& card = Card(page, "ShopCard", 900, 760, -40);
-    Picture(card, "ShopIcon", AlongTop(70, {240, 240}), Art().IconGlyph(Icon::lock)).color = kGold;
-    Text& note = Label(card, "ComingSoon", AlongTop(340, {780, 300}), "The shop opens soon. Come back later!",
-                       {60, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
-    Fitted(note, 34, 60);
-    Localize(note, "shopComingSoon");
+    auto& shop = scene.Create("CharacterShop").AddComponent<CharacterShop>();
+    shop.price = kCharacterPrice;
+    shop.priceFaceReady = SpriteOf(ButtonArt(ButtonColor::orange, kPriceWidth, kPriceHeight));
+    shop.priceFaceGrey = SpriteOf(ButtonArt(ButtonColor::grey, kPriceWidth, kPriceHeight));
+    const Ref<CharacterShop> counter = &shop;
 
-    auto& exit = scene.Create("ShopExit").AddComponent<ShopExit>();
-    const Ref<ShopExit> back = &exit;
-    Button& button = MenuButton(page, "BackButton", AlongBottom(220, {560, 170}), ButtonColor::blue, Icon::arrowLeft,
-                                "backButton", "Back", 60);
-    Bind(button, [back] {
-        if (back) back->Back();
+    GameObject& card = Card(page, "ShopCard", kListWidth + 40, kListHeight + 40, -130);
+    Image& viewport = Picture(card, "ShopView", Filling(20), SolidArt(Color(1, 1, 1, 0), "clear"), false);
+    viewport.raycastTarget = true;  // a finger anywhere on the list drags it
+    viewport.gameObject().AddComponent<Mask>().showMaskGraphic = false;
+
+    // Every character still locked, in album order; the list is made afresh at each visit.
+    std::vector<const Skin*> onSale;
+    if (const Characters* roster = Characters::instance.get()) {
+        for (const std::string& name : roster->CharactersInOrder) {
+            if (roster->isCharacterUnlocked(name)) continue;
+            const auto entry = roster->CharactersDatabase.find(name);
+            if (entry != roster->CharactersDatabase.end() && entry->second) onSale.push_back(entry->second);
+        }
+    }
+    const int rows = (static_cast<int>(onSale.size()) + kColumns - 1) / kColumns;
+    GameObject& content = Element(viewport.gameObject(), "ShopContent",
+                                  {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, std::max(1, rows) * kTileHeight}});
+    for (std::size_t i = 0; i < onSale.size(); ++i) {
+        const Skin& skin = *onSale[i];
+        const int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+        GameObject& tile = Element(content, "Item_" + skin.codeName,
+                                   FromTopLeft(column * kTileWidth, row * kTileHeight, {kTileWidth, kTileHeight}));
+        CharacterShop::Item item;
+        item.codeName = skin.codeName;
+        item.tile = tile;
+        item.sticker = Picture(tile, "Sticker", AlongTop(10, {210, 210}), skin.mainSprite);
+        Text& name = Label(tile, "Name", AlongTop(225, {280, 70}), skin.name,
+                           {34, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
+        Fitted(name, 20, 34);
+        Image& face = Picture(tile, "Price", AlongTop(300, {float(kPriceWidth), float(kPriceHeight)}),
+                              shop.priceFaceReady, false);
+        face.raycastTarget = true;
+        Button& price = face.gameObject().AddComponent<Button>();
+        Picture(face.gameObject(), "Coin", FromTopLeft(18, 14, {64, 64}), Art().PickupPicture(Pickup::Coin));
+        item.priceText = Label(face.gameObject(), "Amount", FromTopLeft(86, 4, {150, 80}), "",
+                               {46, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
+        item.priceButton = price;
+        item.ownedNote = Label(tile, "Owned", AlongTop(300, {280, float(kPriceHeight)}), "Yours!",
+                               {46, FontStyle::Bold, Color::Hex(0x3FA34D), TextAnchor::MiddleCenter});
+        Fitted(*item.ownedNote, 24, 46);
+        item.ownedNote->gameObject().SetActive(false);
+        item.priceFace = face;
+        const std::string codeName = skin.codeName;
+        Bind(price, [counter, codeName] {
+            if (counter) counter->Press(codeName);
+        });
+        shop.items.push_back(item);
+    }
+    Text& soldOut = Label(card, "SoldOut", Centred({0, 0}, {800, 300}), "Every character is yours!",
+                          {60, FontStyle::Bold, kRim, TextAnchor::MiddleCenter});
+    Localize(Fitted(soldOut, 32, 60), "shopSoldOut");
+    shop.soldOutNote = soldOut.gameObject();
+
+    auto& scroll = viewport.gameObject().AddComponent<ScrollRect>();
+    scroll.content = &RectTransform::Of(content);
+    scroll.horizontal = false;
+    scroll.vertical = true;
+
+    Button& back = MenuButton(page, "BackButton", AlongBottom(50, {560, 150}), ButtonColor::blue, Icon::arrowLeft,
+                              "backButton", "Back", 60);
+    Bind(back, [counter] {
+        if (counter) counter->Back();
     });
+
+    // The question: a dim layer that takes every press, with a card of the message and its buttons.
+    Image& dim = Picture(canvas, "ShopQuestion", Filling(-400), SolidArt(Color(0.08f, 0.05f, 0.2f, 0.75f), "shopDim"),
+                         false);
+    dim.raycastTarget = true;
+    GameObject& question = Card(dim.gameObject(), "QuestionCard", 900, 620, 0);
+    shop.panel = dim.gameObject();
+    shop.panelText = Label(question, "Message", AlongTop(60, {800, 280}), "",
+                           {56, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
+    Fitted(*shop.panelText, 30, 56);
+    shop.yesButton = MenuButton(question, "YesButton", FromTopLeft(60, 400, {360, 160}), ButtonColor::green,
+                                Icon::play, "yesButton", "Yes", 52);
+    shop.noButton = MenuButton(question, "NoButton", FromTopRight(60, 400, {360, 160}), ButtonColor::pink,
+                               Icon::close, "noButton", "No", 52);
+    shop.okButton = MenuButton(question, "OkButton", FromTopRight(60, 400, {360, 160}), ButtonColor::blue,
+                               Icon::play, "okButton", "OK", 52);
+    shop.playButton = MenuButton(question, "PlayButton", FromTopLeft(60, 400, {360, 160}), ButtonColor::green,
+                                 Icon::play, "playButton", "Play", 52);
+    Bind(*shop.yesButton, [counter] {
+        if (counter) counter->Confirm();
+    });
+    Bind(*shop.noButton, [counter] {
+        if (counter) counter->Back();
+    });
+    Bind(*shop.okButton, [counter] {
+        if (counter) counter->Back();
+    });
+    Bind(*shop.playButton, [counter] {
+        if (counter) counter->PlayBought();
+    });
+    dim.gameObject().SetActive(false);
 
     BuildSceneTransition(scene, SceneLoader::instance && SceneLoader::instance->IsLoadingScene());
 }

@@ -22,6 +22,8 @@ public:
         return false;
     }
     virtual void Show(const std::string& placementId) { (void)placementId; }
+    /// An advert is on the screen now (it has not reported its end yet).
+    virtual bool IsShowing() const { return false; }
 
     /// The backend in use: the unconnected one unless another was installed.
     static AdvertBackend& Current();

@@ -38,6 +38,14 @@ protected:
 
     static bool InAlbum() { return InScene("Album"); }
 
+    /// The footer every page shows: its page and the found count.
+    std::string Counter() { return Get("PageCounter").FindChild("Text")->GetComponent<Text>()->text; }
+    static std::string Found() {
+        const Characters& roster = *Characters::instance;
+        return std::to_string(roster.UnlockedCharacters.size()) + " / " +
+               std::to_string(roster.CharactersInOrder.size()) + " found";
+    }
+
     AlbumManager& Album() {
         EXPECT_TRUE(AlbumManager::instance);
         return *AlbumManager::instance;
@@ -118,6 +126,7 @@ TEST_F(AlbumSceneTest, VisitsShowTheKeptAlbumAndRevealNewStickersWithoutARebuild
     EXPECT_TRUE(firstPage) << "the same pages";
     EXPECT_EQ(Album().pagesNumber, pages);
     EXPECT_TRUE(Slot(won).FindChild("Sticker")->activeSelf());
+    EXPECT_NE(Counter().find(Found()), std::string::npos) << "the count follows the win: " << Counter();
     int roots = 0;
     detail::VisitActiveObjects([&](GameObject& o) {
         if (o.name() == "AlbumScene") ++roots;
@@ -207,6 +216,8 @@ TEST_F(AlbumSceneTest, TheArrowsLeafThroughEveryPageAndBack) {
         TapOn(right);
         ASSERT_TRUE(StepUntil([&] { return !album.pageManager->IsTurning(); }, 300));
         EXPECT_EQ(album.pageManager->GetCurrentPage(), page);
+        EXPECT_EQ(Counter(), "Page " + std::to_string(page + 1) + " / " + std::to_string(album.pagesNumber) +
+                                 "\n" + Found());
         EXPECT_TRUE(album.pagesList[static_cast<std::size_t>(page)]->activeSelf());
         EXPECT_FALSE(album.pagesList[static_cast<std::size_t>(page) - 1]->activeSelf()) << "the page left is put away";
     }

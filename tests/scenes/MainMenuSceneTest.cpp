@@ -30,6 +30,7 @@
 #include "run/BackgroundBackgroundManager.h"
 #include "run/GameManager.h"
 #include "save/ProgressManager.h"
+#include "services/HouseRewardCard.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneKit.h"
 #include "services/GamesServiceBackend.h"
@@ -365,14 +366,10 @@ TEST_F(MainMenuWorld, EveryButtonAnswersAndTheBackKeyWalksBackToTheHomePage) {
     EXPECT_TRUE(menu.HOME->activeSelf());
     EXPECT_FALSE(menu.SETTINGS->activeSelf());
 
-    // Missions: the refresh offer is only made while an advert could be shown.
+    // Missions: the refresh offer, paid by the house reward card.
     Click(menu.missions);
     settle();
     ASSERT_EQ(menu.state, menuState::missions);
-    Click(menu.missionsAdButton);
-    StepSeconds(0.4f);
-    EXPECT_EQ(PanelState(menu.missionAdPanel), "Hidden");
-    menu.rewardedAdReady = [] { return true; };
     Click(menu.missionsAdButton);
     StepSeconds(0.4f);
     EXPECT_EQ(PanelState(menu.missionAdPanel), "In");
@@ -383,10 +380,12 @@ TEST_F(MainMenuWorld, EveryButtonAnswersAndTheBackKeyWalksBackToTheHomePage) {
     Click(menu.missionsAdButton);
     StepSeconds(0.4f);
     Click(menu.adYesButton);
+    ASSERT_TRUE(HouseRewardCard::instance && HouseRewardCard::instance->IsOpen());
+    StepSeconds(HouseRewardCard::instance->seconds + 0.1f);
+    Click(HouseRewardCard::instance->collectButton);
     EXPECT_EQ(ProgressManager::Instance().progress.MissionRefresh, 1);
     StepSeconds(0.4f);
     // Used up: the notice instead of the offer.
-    menu.setMissionMenuActive();
     Click(menu.missionsAdButton);
     StepSeconds(0.4f);
     EXPECT_EQ(PanelState(menu.refreshedAdPanel), "In");

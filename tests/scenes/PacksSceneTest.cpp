@@ -23,6 +23,7 @@
 #include "engine/Scrollbar.h"
 #include "engine/ShareSheet.h"
 #include "engine/SilentAudioBackend.h"
+#include "engine/Text.h"
 #include "frontend/BoneCurve.h"
 #include "progression/Characters.h"
 #include "save/ProgressManager.h"
@@ -181,6 +182,7 @@ TEST_F(PacksScene, APackIsBoughtCutAlongTheBarAndRevealedOnce) {
         GameObject* badge = GameObject::Find("NewSticker");
         ASSERT_NE(badge, nullptr);
         EXPECT_TRUE(badge->activeInHierarchy());
+        EXPECT_EQ(GameObject::Find("RepeatedSticker"), nullptr) << "a new sticker is not called a repeat";
         Save("new_sticker_1080x1920.png");
     }
 
@@ -243,8 +245,8 @@ TEST_F(PacksScene, TheRevealSoundsSharesAndLeadsToTheAlbum) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Album");
 }
 
-// With the whole roster collected every pack is a repeat: its own sound, the plain panel, no badge.
-TEST_F(PacksScene, ARepeatedStickerPlaysItsOwnSoundAndShowsNoBadge) {
+// With the whole roster collected every pack is a repeat: its own sound, the plain panel, its label.
+TEST_F(PacksScene, ARepeatedStickerPlaysItsOwnSoundAndIsLabelledAsARepeat) {
     silent = &static_cast<SilentAudioBackend&>(AudioBackend::Install(std::make_unique<SilentAudioBackend>()));
     OpenScene("Packs", {1080, 1920}, false);
     Step(30);
@@ -255,6 +257,9 @@ TEST_F(PacksScene, ARepeatedStickerPlaysItsOwnSoundAndShowsNoBadge) {
     EXPECT_EQ(Played("repeatedStickerSound"), 1);
     EXPECT_EQ(Played("newStickerSound"), 0);
     EXPECT_EQ(GameObject::Find("NewSticker"), nullptr);
+    GameObject* repeat = GameObject::Find("RepeatedSticker");
+    ASSERT_NE(repeat, nullptr) << "a repeat is labelled as one";
+    EXPECT_EQ(repeat->GetComponentInChildren<Text>()->text, "Already in your album");
     EXPECT_EQ(Shop().playPanel->triggerLog().back(), "open");
 }
 
@@ -322,7 +327,7 @@ TEST_F(PacksScene, WithTooFewCoinsTheBuyButtonIsGreyAndBuysNothing) {
     EXPECT_EQ(record().Coins, 99);
 }
 
-TEST_F(PacksScene, TheFreeCoinsOfferSaysPlainlyThatNoAdvertCanBeShownAndHoldsBack) {
+TEST_F(PacksScene, TheFreeCoinsOfferOffersTheRewardCardAndHoldsBack) {
     OpenScene("Packs", {1080, 1920}, false);
     Step(30);
     PacketsManager& shop = Shop();
@@ -330,12 +335,12 @@ TEST_F(PacksScene, TheFreeCoinsOfferSaysPlainlyThatNoAdvertCanBeShownAndHoldsBac
     Step(40);
     EXPECT_FALSE(shop.canBack);
     GameObject* notice = GameObject::Find("NoAdvertNotice");
-    ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(notice, nullptr) << "the house reward card is always ready";
     auto* adverts = shop.GetComponent<AdsPacketsManager>();
     ASSERT_NE(adverts, nullptr);
     ASSERT_TRUE(adverts->y);
-    EXPECT_FALSE(adverts->y->gameObject().activeSelf()) << "no button that does nothing";
+    EXPECT_TRUE(adverts->y->gameObject().activeInHierarchy());
+    EXPECT_TRUE(OnScreenAndPressable("YesButton"));
     PressKey(KeyCode::Escape);  // closes the offer, but must not also leave the scene
     Step(40);
     EXPECT_TRUE(shop.canBack);

@@ -1,0 +1,150 @@
+#include "services/HouseRewardCard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Singleton.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "frontend/AudioManager.h"
+#include "frontend/LocalizationManager.h"
+#include "frontend/TextFill.h"
+#include "progression/Characters.h"
+#include "services/AdController.h"
+
+namespace tw {
+
+Ref<HouseRewardCard> HouseRewardCard::instance;
+
+void HouseRewardCard::Awake() {
+    if (!ClaimInstance(instance, *this, true)) return;
+    if (!onEnded) {
+        onEnded = [](const std::string& placementId, ShowResult result) {
+            if (AdController::instance) AdController::instance->OnUnityAdsDidFinish(placementId, result);
+        };
+    }
+    if (!lookUpText) {
+        lookUpText = [](const std::string& key) -> std::optional<std::string> {
+            if (!LocalizationManager::instance) return std::nullopt;
+            return LocalizationManager::instance->getText(key);
+        };
+    }
+    if (layer) layer->SetActive(false);
+}
+
+void HouseRewardCard::OnDestroy() {
+    if (IsOpen()) Input::Release();
+}
+
+std::string HouseRewardCard::FoundLine(const std::string& pattern, int found, int total) {
+    return FillIn(pattern, {{"{found}", std::to_string(found)}, {"{total}", std::to_string(total)}});
+}
+
+std::string HouseRewardCard::Lookup(const std::string& key, const std::string& english) const {
+    std::optional<std::string> text = lookUpText ? lookUpText(key) : std::nullopt;
+    return text.value_or(english);
+}
+
+void HouseRewardCard::Open(const std::string& placementId) {
+    if (IsOpen() || placementId.empty()) return;
+    m_placement = placementId;
+    m_left = seconds;
+    m_shownSecond = -1;
+    Fill();
+    ShowCountdown();
+    if (collectButton) {
+        collectButton->interactable = false;
+        collectButton->gameObject().SetActive(false);
+    }
+    if (closeButton) closeButton->interactable = true;
+    if (layer) layer->SetActive(true);
+    Input::Capture();
+}
+
+void HouseRewardCard::Fill() {
+    const Characters* roster = Characters::instance.get();
+    const int total = roster ? static_cast<int>(roster->CharactersInOrder.size()) : 0;
+    const int found = roster ? static_cast<int>(roster->UnlockedCharacters.size()) : 0;
+    if (foundText) foundText->text = FoundLine(Lookup("rewardCardFound", "{found} / {total} found"), found, total);
+
+    // The first stickers still missing in album order, as the album shows them: dark, with their names.
+    std::vector<const Skin*> missing;
+    if (roster) {
+        for (const std::string& name : roster->CharactersInOrder) {
+            if (missing.size() >= missingStickers.size()) break;
+            if (roster->isCharacterUnlocked(name)) continue;
+            const auto entry = roster->CharactersDatabase.find(name);
+            if (entry != roster->CharactersDatabase.end() && entry->second) missing.push_back(entry->second);
+        }
+    }
+    for (std::size_t i = 0; i < missingStickers.size(); ++i) {
+        const Skin* skin = i < missing.size() ? missing[i] : nullptr;
+        if (const Ref<Image>& image = missingStickers[i]) {
+            image->gameObject().SetActive(skin != nullptr);
+            if (skin) image->sprite = skin->mainSprite;
+        }
+        if (i < missingNames.size() && missingNames[i] && skin) missingNames[i]->text = skin->name;
+    }
+    if (completeNote) completeNote->SetActive(missing.empty());
+}
+
+void HouseRewardCard::ShowCountdown() {
+    const int second = static_cast<int>(std::ceil(m_left));
+    if (second == m_shownSecond) return;
+    m_shownSecond = second;
+    if (countdownRing) countdownRing->SetActive(second > 0);
+    if (countdownText && second > 0) countdownText->text = std::to_string(second);
+    if (waitText)
+        waitText->text = second > 0 ? Lookup("rewardCardWait", "Your reward is on its way")
+                                    : Lookup("rewardCardReady", "Your reward is ready!");
+}
+
+void HouseRewardCard::Update() {
+    if (!IsOpen()) return;
+    if (m_left > 0.0f) {
+        // Real time: a card over a paused match still counts down.
+        m_left = std::max(0.0f, m_left - Time::unscaledDeltaTime());
+        ShowCountdown();
+        if (m_left <= 0.0f && collectButton) {
+            collectButton->gameObject().SetActive(true);
+            collectButton->interactable = true;
+        }
+    }
+    if (Input::RawKeyDown(KeyCode::Escape)) {
+        Close();
+    } else if (Input::RawKeyDown(KeyCode::Return) || Input::RawKeyDown(KeyCode::Space)) {
+        Collect();
+    }
+}
+
+void HouseRewardCard::Collect() {
+    if (!IsOpen() || m_left > 0.0f) return;
+    End(ShowResult::Finished);
+}
+
+void HouseRewardCard::Close() {
+    if (!IsOpen()) return;
+    if (m_left <= 0.0f) {
+        // Waited out: closing it is collecting it, the way a finished advert pays however it is closed.
+        End(ShowResult::Finished);
+        return;
+    }
+    if (AudioManager::instance) AudioManager::instance->triggerButtonsSound();
+    End(ShowResult::Skipped);
+}
+
+void HouseRewardCard::End(ShowResult result) {
+    const std::string placement = m_placement;
+    m_placement.clear();
+    m_left = 0.0f;
+    if (layer) layer->SetActive(false);
+    Input::Release();
+    if (onEnded) onEnded(placement, result);
+}
+
+}  // namespace tw

@@ -29,6 +29,8 @@ TextStyle Text::ScreenStyle() {
     style.bestFit = resizeTextForBestFit;
     style.minSize = ToPixels(resizeTextMinSize, scale);
     style.maxSize = std::max(style.minSize, ToPixels(resizeTextMaxSize, scale));
+    const float limit = std::clamp(shrinkLimit, 0.0f, 1.0f);
+    style.shrinkFloor = limit >= 1.0f ? 0 : std::max(1, static_cast<int>(std::lround(fontSize * limit * scale)));
     style.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     style.lineSpacing = lineSpacing;
     return style;

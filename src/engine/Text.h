@@ -12,7 +12,8 @@ enum class FontStyle { Normal, Bold };
 enum class HorizontalWrapMode { Wrap, Overflow };
 
 /// An interface label: a string set in the element's rectangle at a font size in interface units,
-/// aligned by one of nine anchors, optionally sized to fit (best fit) and wrapped at the rectangle's width.
+/// aligned by one of nine anchors, optionally sized to fit (best fit) and wrapped at spaces to the
+/// rectangle's width. Words are never split: a text that does not fit is set smaller instead.
 ///
 /// Layouts and text textures are cached by the renderer (keyed by text, style and box), so a label that
 /// does not change costs no texture work per frame. Text is drawn upright; rotation is not applied.
@@ -28,6 +29,9 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    /// Without best fit, a text that does not fit its box at fontSize (a word wider than the box, more lines
+    /// than it holds) shrinks down to this share of fontSize; 1 keeps the size whatever happens.
+    float shrinkLimit = 0.6f;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     /// Multiplies the font's line height.
     float lineSpacing = 1.0f;

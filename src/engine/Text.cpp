@@ -20,8 +20,9 @@ float Text::PixelsPerUnit() {
     return std::abs(transform().lossyScale().y);
 }
 
-TextStyle Text::ScreenStyle() {
-    const float scale = PixelsPerUnit();
+TextStyle Text::ScreenStyle() { return StyleAt(PixelsPerUnit()); }
+
+TextStyle Text::StyleAt(float scale) const {
     TextStyle style;
     style.fontSize = ToPixels(fontSize, scale);
     style.face = fontStyle == FontStyle::Bold ? FontFace::Bold : FontFace::Regular;
@@ -38,6 +39,10 @@ TextStyle Text::ScreenStyle() {
 
 TextLayout Text::Layout() {
     return TextLayout::Make(text, ScreenStyle(), rectTransform().screenRect().size());
+}
+
+TextLayout Text::LayoutAt(float pixelsPerUnit) {
+    return TextLayout::Make(text, StyleAt(pixelsPerUnit), rectTransform().rect().size() * pixelsPerUnit);
 }
 
 void Text::Draw(RenderContext& context) {

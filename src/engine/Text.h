@@ -40,11 +40,15 @@ public:
     TextStyle ScreenStyle();
     /// The text's layout as it will be drawn (screen pixels), e.g. to read the best-fit size.
     TextLayout Layout();
+    /// The layout with `pixelsPerUnit` screen pixels to an interface unit, whatever its parents' scales are
+    /// now: a label on a hidden pop-up, or one still scaling in, measured as it will be once at rest.
+    TextLayout LayoutAt(float pixelsPerUnit);
 
     void Draw(RenderContext& context) override;
 
 private:
     float PixelsPerUnit();
+    TextStyle StyleAt(float pixelsPerUnit) const;
 };
 
 }  // namespace tw

@@ -92,25 +92,12 @@ TextLayout LayoutAt(std::string_view text, const TextStyle& style, Vector2 box, 
 
 }  // namespace
 
-TextLayout TextLayout::Make(std::string_view text, const TextStyle& style, Vector2 box) {
-    int low = 0;
-    int high = 0;
-    if (style.bestFit) {
-        low = std::min(style.minSize, style.maxSize);
-        high = std::max(style.minSize, style.maxSize);
-    } else {
-        // A set size is kept while the text fits; otherwise it gives way down to its floor.
-        high = style.fontSize;
-        low = style.shrinkFloor > 0 ? std::min(style.shrinkFloor, high) : high;
-    }
-    low = std::clamp(low, Font::kMinSize, Font::kMaxSize);
-    high = std::clamp(high, Font::kMinSize, Font::kMaxSize);
+namespace {
 
-    TTF_Font* largest = Font::Get(style.face, high);
-    if (!largest) return TextLayout{{}, high, style.face, 0.0f, {}, false};
-    TextLayout first = LayoutAt(text, style, box, high, largest);
+/// The largest size from `low` to `high` at which the text fits, else the layout at `low`.
+TextLayout Search(std::string_view text, const TextStyle& style, Vector2 box, int low, int high) {
+    TextLayout first = LayoutAt(text, style, box, high, Font::Get(style.face, high));
     if (first.fits || low == high) return first;
-
     TextLayout best = LayoutAt(text, style, box, low, Font::Get(style.face, low));
     if (!best.fits) return best;
     // Larger sizes take more room, so the sizes that fit are the ones up to some largest: search it.
@@ -127,6 +114,40 @@ TextLayout TextLayout::Make(std::string_view text, const TextStyle& style, Vecto
         }
     }
     return best;
+}
+
+}  // namespace
+
+TextLayout TextLayout::Make(std::string_view text, const TextStyle& style, Vector2 box) {
+    int low = 0;
+    int high = 0;
+    if (style.bestFit) {
+        low = std::min(style.minSize, style.maxSize);
+        high = std::max(style.minSize, style.maxSize);
+    } else {
+        // A set size is kept while the text fits; otherwise it gives way down to its floor.
+        high = style.fontSize;
+        low = style.shrinkFloor > 0 ? std::min(style.shrinkFloor, high) : high;
+    }
+    low = std::clamp(low, Font::kMinSize, Font::kMaxSize);
+    high = std::clamp(high, Font::kMinSize, Font::kMaxSize);
+
+    TTF_Font* largest = Font::Get(style.face, high);
+    if (!largest) return TextLayout{{}, high, style.face, 0.0f, {}, false, false};
+    // A box one line tall at the largest size is a title or a caption: a smaller single line reads
+    // better there than two tiny ones, so wrapping is the last resort.
+    const float twoLines = TTF_FontLineSkip(largest) * style.lineSpacing + TTF_FontHeight(largest);
+    const bool oneLine = style.wrap && box.y < twoLines;
+    if (oneLine) {
+        TextStyle single = style;
+        single.wrap = false;
+        TextLayout layout = Search(text, single, box, low, high);
+        layout.oneLineBox = true;
+        if (layout.fits) return layout;
+    }
+    TextLayout layout = Search(text, style, box, low, high);
+    layout.oneLineBox = oneLine;
+    return layout;
 }
 
 Vector2 TextLayout::MeasureLine(std::string_view text, FontFace face, int size) {

@@ -144,7 +144,7 @@ TEST(TextLayout, BestFitTakesTheLargestSizeThatFits) {
     style.bestFit = true;
     style.minSize = 8;
     style.maxSize = 120;
-    const Vector2 box{260.0f, 70.0f};
+    const Vector2 box{260.0f, 300.0f};  // room for two lines even at the largest size
     TextLayout fitted = TextLayout::Make(text, style, box);
     ASSERT_TRUE(fitted.fits);
     ASSERT_GT(fitted.fontSize, style.minSize);
@@ -163,6 +163,32 @@ TEST(TextLayout, BestFitTakesTheLargestSizeThatFits) {
     EXPECT_FALSE(tooSmall.fits);
     // A short text in a big box stops at the largest size.
     EXPECT_EQ(TextLayout::Make("ok", style, {2000.0f, 2000.0f}).fontSize, style.maxSize);
+}
+
+TEST(TextLayout, ABoxOneLineTallKeepsItsTextOnOneSmallerLineBeforeWrapping) {
+    const std::string title = "Pacotes de figurinhas";
+    TextStyle style;
+    style.face = FontFace::Bold;
+    style.bestFit = true;
+    style.minSize = 20;
+    style.maxSize = 60;
+    const Vector2 one = TextLayout::MeasureLine(title, FontFace::Bold, 60);
+    const Vector2 ribbon{one.x * 0.7f, one.y * 1.3f};
+
+    const TextLayout set = TextLayout::Make(title, style, ribbon);
+    EXPECT_TRUE(set.oneLineBox);
+    EXPECT_TRUE(set.fits);
+    ASSERT_EQ(set.lines.size(), 1u);
+    EXPECT_GE(set.fontSize, 40);  // about 0.7 of the largest size, not half of it on two lines
+    // A box tall enough for two lines wraps at the largest size as before.
+    const TextLayout tall = TextLayout::Make(title, style, {ribbon.x, one.y * 2.5f});
+    EXPECT_FALSE(tall.oneLineBox);
+    EXPECT_EQ(tall.lines.size(), 2u);
+    EXPECT_EQ(tall.fontSize, 60);
+    // With no single line fitting even at the smallest size, it wraps after all.
+    const TextLayout narrow = TextLayout::Make(title, style, {one.x * 0.25f, one.y * 1.3f});
+    EXPECT_TRUE(narrow.oneLineBox);
+    EXPECT_GT(narrow.lines.size(), 1u);
 }
 
 TEST(TextLayout, UsesTheBoldFaceWhenAsked) {

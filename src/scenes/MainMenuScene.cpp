@@ -76,10 +76,10 @@ std::function<void()> WithSound(MenuManager& menu, void (MenuManager::*action)()
 
 GameObject& Page(GameObject& canvas, const std::string& name) { return Element(canvas, name, Filling()); }
 
-void PageTitle(GameObject& page, const std::string& key, const std::string& english) {
-    // Wide enough for the longest title on one line ("Pochettes d’autocollants").
-    Image& ribbon = Picture(page, "Title", AlongTop(60, {940, 170}),
-                            Art().Get("ui/banner/940x170", [] { return UiArt::Banner(940, 170); }), false);
+void PageTitle(GameObject& page, const std::string& key, const std::string& english, int width) {
+    Image& ribbon = Picture(page, "Title", AlongTop(60, {float(width), 170}),
+                            Art().Get("ui/banner/" + SizeKey(width, 170), [width] { return UiArt::Banner(width, 170); }),
+                            false);
     // Inside the ribbon's folded ends, so a long title shrinks instead of running over them, and raised
     // to the middle of its face, which fills the upper two thirds of the art.
     const Place band{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 12}, {-2 * 110.0f, -2 * 28.0f}};

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "collection/AlbumManager.h"
+#include "collection/PacketsManager.h"
 #include "engine/Canvas.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -15,6 +18,7 @@
 #include "frontend/LocalizationManager.h"
 #include "frontend/LocalizedText.h"
 #include "frontend/MenuManager.h"
+#include "progression/Characters.h"
 #include "progression/StatisticsRenderer.h"
 #include "scenes/MenuWorld.h"
 
@@ -86,7 +90,7 @@ struct FitScene {
 /// in each language at each phone shape, keeps its words whole and within its box.
 class TextFit : public MenuWorld, public ::testing::WithParamInterface<PhoneShape> {
 public:
-    /// Checks every label of the scene named `scene` in all six languages.
+    /// Checks every label of the row's scene in all six languages.
     void CheckScene(const FitScene& row) {
         std::vector<GameObject*> roots;
         if (Scene* scene = SceneManager::GetSceneByName(row.scene)) roots = scene->GetRootGameObjects();
@@ -137,6 +141,23 @@ public:
         r.Stats_AllPacksOpened = 99999;
     }
 
+    void LoseTheMatch() {
+        Gesture(kMoveJump);  // the first step after the start is a plain one
+        StepSeconds(3.0f);
+        EXPECT_NE(Find("GameOverPanel"), nullptr) << "the game-over menu never came up";
+    }
+
+    void OpenAPack() {
+        auto* shop = Get("PacketsManager").GetComponent<PacketsManager>();
+        ASSERT_NE(shop, nullptr);
+        shop->BuyPack();
+        StepSeconds(2.0f);
+        shop->OpenPack();
+        StepSeconds(3.0f);
+        ASSERT_TRUE(shop->GetNameText());
+        EXPECT_FALSE(shop->GetNameText()->text.empty()) << "the pack showed no sticker name";
+    }
+
     int checked = 0;
 };
 
@@ -145,17 +166,24 @@ const std::vector<FitScene>& Scenes() {
         {"MainMenu", false, nullptr, [](TextFit&) {
              if (StatisticsRenderer::instance) StatisticsRenderer::instance->UpdateStats();
          }},
-        {"Album", true, nullptr, nullptr},
-        {"Game", false, nullptr, nullptr},
+        // Every slot with its character's name in place of the locked mark.
+        {"Album", true, [](TextFit&) {
+             if (!Characters::instance || !AlbumManager::instance) return;
+             for (const Skin& skin : Characters::instance->CharactersArray)
+                 Characters::instance->UnlockCharacter(skin.codeName);
+             AlbumManager::instance->UpdateAlbum();
+         }, nullptr},
+        // The game-over menu, filled in by a first move that is wrong.
+        {"Game", false, [](TextFit& world) { world.LoseTheMatch(); }, nullptr},
         {"Tutorial", false, nullptr, nullptr},
-        {"Packs", false, nullptr, nullptr},
+        // A pack bought and opened: the sticker's name on the reveal.
+        {"Packs", false, [](TextFit& world) { world.OpenAPack(); }, nullptr},
         {"Shop", false, nullptr, nullptr},
     };
     return scenes;
 }
 
 TEST_P(TextFit, EveryLabelKeepsItsWordsWholeInsideItsBox) {
-    const auto started = std::chrono::steady_clock::now();
     Prefs::SetInt("TutorialLaunched", 1);
     LongValues();
     ProgressManager::Instance().SaveProgress(false);
@@ -174,16 +202,46 @@ TEST_P(TextFit, EveryLabelKeepsItsWordsWholeInsideItsBox) {
         CheckScene(row);
     }
     EXPECT_GT(checked, 0);
-    RecordProperty("labels", checked);
-    RecordProperty("milliseconds", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                        std::chrono::steady_clock::now() - started)
-                                                        .count()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, TextFit,
-                         ::testing::Values(PhoneShape{1080, 1920}, PhoneShape{1080, 2160}, PhoneShape{1536, 2048},
-                                           PhoneShape{1200, 2000}),
-                         [](const auto& info) { return Describe(info.param); });
+/// The check itself: a label each way wrong is named for what is wrong with it.
+class TextFitCheck : public SceneWorld {};
+
+TEST_F(TextFitCheck, NamesATextThatOverflowsOrWrapsInATitleBoxAndPassesOneThatFits) {
+    Screen::SetSize(1080, 1920);
+    GameObject& canvas = SceneManager::GetActiveScene().Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto label = [&](const char* text, Vector2 size, int fontSize, bool fitted) -> Text& {
+        GameObject& object = canvas.CreateChild(text);
+        RectTransform::Of(object).SetSizeDelta(size);
+        Text& t = object.AddComponent<Text>();
+        t.text = text;
+        t.fontSize = fontSize;
+        t.resizeTextForBestFit = fitted;
+        t.resizeTextMinSize = fontSize / 2;
+        t.resizeTextMaxSize = fontSize;
+        return t;
+    };
+    Step();
+    struct Case {
+        Text& label;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {label("Überspringen", {90, 40}, 40, false), "overflows its box"},
+        {label("Pacotes de figurinhas", {60, 200}, 40, true), "overflows its box"},
+        {label("Pacotes de figurinhas", {160, 60}, 40, true), "wraps in a box made for one line"},
+        {label("Pacotes de figurinhas", {700, 60}, 40, true), ""},
+        {label("Willkommen bei Tarnwhistle!", {420, 300}, 40, false), ""},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = FitFault(c.label);
+        EXPECT_EQ(fault.substr(0, std::string(c.fault).size()), c.fault) << c.label.text << ": " << fault;
+        EXPECT_EQ(fault.empty(), std::string(c.fault).empty()) << c.label.text << ": " << fault;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, TextFit, ::testing::ValuesIn(kPhoneShapes), ShapeName);
 
 }  // namespace
 }  // namespace tw::test

@@ -90,10 +90,6 @@ TextLayout LayoutAt(std::string_view text, const TextStyle& style, Vector2 box, 
     return layout;
 }
 
-}  // namespace
-
-namespace {
-
 /// The largest size from `low` to `high` at which the text fits, else the layout at `low`.
 TextLayout Search(std::string_view text, const TextStyle& style, Vector2 box, int low, int high) {
     TextLayout first = LayoutAt(text, style, box, high, Font::Get(style.face, high));

@@ -180,7 +180,9 @@ void RenderContext::DrawText(const TextLayout& layout, const RectF& rect, Color 
         if (!text) return;
         SDL_SetTextureColorMod(text->texture, Color::Byte(color.r), Color::Byte(color.g), Color::Byte(color.b));
         SDL_SetTextureAlphaMod(text->texture, Color::Byte(color.a));
-        const SDL_FRect dst{rect.x + line.x, top, static_cast<float>(text->w), static_cast<float>(text->h)};
+        // On whole pixels: a texture drawn from half a pixel loses its last column of glyph edge.
+        const SDL_FRect dst{std::floor(rect.x + line.x + 0.5f), std::floor(top + 0.5f), static_cast<float>(text->w),
+                            static_cast<float>(text->h)};
         SDL_RenderCopyF(m_renderer, text->texture, nullptr, &dst);
     }
 }
@@ -198,6 +200,7 @@ const TextLayout& RenderContext::LayoutText(std::string_view text, const TextSty
     AppendBytes(m_keyScratch, style.bestFit);
     AppendBytes(m_keyScratch, style.minSize);
     AppendBytes(m_keyScratch, style.maxSize);
+    AppendBytes(m_keyScratch, style.shrinkFloor);
     AppendBytes(m_keyScratch, style.wrap);
     AppendBytes(m_keyScratch, style.lineSpacing);
     AppendBytes(m_keyScratch, box.x);

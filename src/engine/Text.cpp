@@ -20,8 +20,9 @@ float Text::PixelsPerUnit() {
     return std::abs(transform().lossyScale().y);
 }
 
-TextStyle Text::ScreenStyle() {
-    const float scale = PixelsPerUnit();
+TextStyle Text::ScreenStyle() { return StyleAt(PixelsPerUnit()); }
+
+TextStyle Text::StyleAt(float scale) const {
     TextStyle style;
     style.fontSize = ToPixels(fontSize, scale);
     style.face = fontStyle == FontStyle::Bold ? FontFace::Bold : FontFace::Regular;
@@ -29,6 +30,8 @@ TextStyle Text::ScreenStyle() {
     style.bestFit = resizeTextForBestFit;
     style.minSize = ToPixels(resizeTextMinSize, scale);
     style.maxSize = std::max(style.minSize, ToPixels(resizeTextMaxSize, scale));
+    const float limit = std::clamp(shrinkLimit, 0.0f, 1.0f);
+    style.shrinkFloor = limit >= 1.0f ? 0 : std::max(1, static_cast<int>(std::lround(fontSize * limit * scale)));
     style.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     style.lineSpacing = lineSpacing;
     return style;
@@ -36,6 +39,10 @@ TextStyle Text::ScreenStyle() {
 
 TextLayout Text::Layout() {
     return TextLayout::Make(text, ScreenStyle(), rectTransform().screenRect().size());
+}
+
+TextLayout Text::LayoutAt(float pixelsPerUnit) {
+    return TextLayout::Make(text, StyleAt(pixelsPerUnit), rectTransform().rect().size() * pixelsPerUnit);
 }
 
 void Text::Draw(RenderContext& context) {

@@ -19,29 +19,8 @@ float Width(TTF_Font* font, const std::string& text) {
     return static_cast<float>(w);
 }
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-/// Splits a word wider than the line into pieces of as many whole characters as fit (at least one each).
-void BreakWord(TTF_Font* font, const std::string& word, float maxWidth, std::vector<std::string>& out,
-               std::string& rest) {
-    std::string piece;
-    size_t i = 0;
-    while (i < word.size()) {
-        size_t next = i + 1;
-        while (next < word.size() && IsContinuation(static_cast<unsigned char>(word[next]))) ++next;
-        std::string candidate = piece + word.substr(i, next - i);
-        if (!piece.empty() && Width(font, candidate) > maxWidth + kFitSlack) {
-            out.push_back(std::move(piece));
-            piece = word.substr(i, next - i);
-        } else {
-            piece = std::move(candidate);
-        }
-        i = next;
-    }
-    rest = std::move(piece);
-}
-
-/// Greedy line breaking of one paragraph (no '\n' in it) at `maxWidth`.
+/// Greedy line breaking of one paragraph (no '\n' in it) at `maxWidth`, only at spaces: a word wider
+/// than the line keeps its own line and runs past it (the caller shrinks the text or reports it).
 void WrapParagraph(TTF_Font* font, std::string_view paragraph, float maxWidth, std::vector<std::string>& out) {
     std::string line;
     bool lineStarted = false;  // a line may start with spaces the text had
@@ -51,19 +30,12 @@ void WrapParagraph(TTF_Font* font, std::string_view paragraph, float maxWidth, s
         if (end == std::string_view::npos) end = paragraph.size();
         std::string word(paragraph.substr(start, end - start));
         std::string candidate = lineStarted ? line + " " + word : word;
-        if (Width(font, candidate) <= maxWidth + kFitSlack) {
+        if (!lineStarted || Width(font, candidate) <= maxWidth + kFitSlack) {
             line = std::move(candidate);
             lineStarted = true;
         } else {
-            if (lineStarted && !line.empty()) out.push_back(std::move(line));
-            line.clear();
-            if (Width(font, word) > maxWidth + kFitSlack) {
-                std::string rest;
-                BreakWord(font, word, maxWidth, out, rest);
-                word = std::move(rest);
-            }
+            if (!line.empty()) out.push_back(std::move(line));
             line = std::move(word);
-            lineStarted = true;
         }
         start = end + 1;
     }
@@ -118,24 +90,15 @@ TextLayout LayoutAt(std::string_view text, const TextStyle& style, Vector2 box, 
     return layout;
 }
 
-}  // namespace
-
-TextLayout TextLayout::Make(std::string_view text, const TextStyle& style, Vector2 box) {
-    if (!style.bestFit) {
-        const int size = std::clamp(style.fontSize, Font::kMinSize, Font::kMaxSize);
-        TTF_Font* font = Font::Get(style.face, size);
-        if (!font) return TextLayout{{}, size, style.face, 0.0f, {}, false};
-        return LayoutAt(text, style, box, size, font);
-    }
-
-    int low = std::clamp(std::min(style.minSize, style.maxSize), Font::kMinSize, Font::kMaxSize);
-    int high = std::clamp(std::max(style.minSize, style.maxSize), Font::kMinSize, Font::kMaxSize);
-    TTF_Font* smallest = Font::Get(style.face, low);
-    if (!smallest) return TextLayout{{}, low, style.face, 0.0f, {}, false};
-    TextLayout best = LayoutAt(text, style, box, low, smallest);
+/// The largest size from `low` to `high` at which the text fits, else the layout at `low`.
+TextLayout Search(std::string_view text, const TextStyle& style, Vector2 box, int low, int high) {
+    TextLayout first = LayoutAt(text, style, box, high, Font::Get(style.face, high));
+    if (first.fits || low == high) return first;
+    TextLayout best = LayoutAt(text, style, box, low, Font::Get(style.face, low));
     if (!best.fits) return best;
     // Larger sizes take more room, so the sizes that fit are the ones up to some largest: search it.
     ++low;
+    --high;
     while (low <= high) {
         const int mid = low + (high - low) / 2;
         TextLayout candidate = LayoutAt(text, style, box, mid, Font::Get(style.face, mid));
@@ -147,6 +110,40 @@ TextLayout TextLayout::Make(std::string_view text, const TextStyle& style, Vecto
         }
     }
     return best;
+}
+
+}  // namespace
+
+TextLayout TextLayout::Make(std::string_view text, const TextStyle& style, Vector2 box) {
+    int low = 0;
+    int high = 0;
+    if (style.bestFit) {
+        low = std::min(style.minSize, style.maxSize);
+        high = std::max(style.minSize, style.maxSize);
+    } else {
+        // A set size is kept while the text fits; otherwise it gives way down to its floor.
+        high = style.fontSize;
+        low = style.shrinkFloor > 0 ? std::min(style.shrinkFloor, high) : high;
+    }
+    low = std::clamp(low, Font::kMinSize, Font::kMaxSize);
+    high = std::clamp(high, Font::kMinSize, Font::kMaxSize);
+
+    TTF_Font* largest = Font::Get(style.face, high);
+    if (!largest) return TextLayout{{}, high, style.face, 0.0f, {}, false, false};
+    // A box one line tall at the largest size is a title or a caption: a smaller single line reads
+    // better there than two tiny ones, so wrapping is the last resort.
+    const float twoLines = TTF_FontLineSkip(largest) * style.lineSpacing + TTF_FontHeight(largest);
+    const bool oneLine = style.wrap && box.y < twoLines;
+    if (oneLine) {
+        TextStyle single = style;
+        single.wrap = false;
+        TextLayout layout = Search(text, single, box, low, high);
+        layout.oneLineBox = true;
+        if (layout.fits) return layout;
+    }
+    TextLayout layout = Search(text, style, box, low, high);
+    layout.oneLineBox = oneLine;
+    return layout;
 }
 
 Vector2 TextLayout::MeasureLine(std::string_view text, FontFace face, int size) {

@@ -24,8 +24,12 @@ struct TextStyle {
     bool bestFit = false;
     int minSize = 10;
     int maxSize = 40;
-    /// Break lines at the box width (words first, then characters of a word too long for a line).
-    /// Off: lines break only at '\n' and may run past the box.
+    /// Without best fit: when the text does not fit at fontSize, the largest size down to this one that
+    /// fits (0: the size is kept). Either way a text that fits at no size allowed gets the smallest.
+    int shrinkFloor = 0;
+    /// Break lines at spaces to keep within the box width; a word is never split, so a word wider than
+    /// the box runs past it (and the layout does not fit). Off: lines break only at '\n'. A box too low
+    /// for two lines is tried on one line first.
     bool wrap = true;
     /// Multiplies the font's line height.
     float lineSpacing = 1.0f;
@@ -52,6 +56,9 @@ struct TextLayout {
     Vector2 size;
     /// Whether every line fits the box (false when even the smallest best-fit size overflows).
     bool fits = true;
+    /// The box holds a single line at the largest size allowed: the text is set on one line whenever a
+    /// size allowed fits it so, and wraps only when none does.
+    bool oneLineBox = false;
 
     /// Lays `text` out in a box of `box` pixels. UTF-8; "\n" always breaks a line. An empty layout
     /// (no lines) when the font is missing.

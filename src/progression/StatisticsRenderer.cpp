@@ -14,10 +14,22 @@ Ref<StatisticsRenderer> StatisticsRenderer::instance;
 
 namespace {
 
+const std::string kNoBreakSpace = "\u00A0";
+
 /// The word of `key` in the current language; nothing when the tables lack it.
 std::string Word(const std::string& key) {
     if (!LocalizationManager::instance) return {};
     return LocalizationManager::instance->getText(key).value_or(std::string());
+}
+
+/// The unit word of `key`, glued to its number: its leading space becomes a no-break space, so a line
+/// never ends between "20" and "s".
+std::string UnitWord(const std::string& key) {
+    std::string word = Word(key);
+    if (word.empty() || word.front() != ' ') return word;
+    std::string glued = kNoBreakSpace;
+    glued.append(word, 1, std::string::npos);
+    return glued;
 }
 
 }  // namespace
@@ -36,12 +48,16 @@ void StatisticsRenderer::toggleTop(bool v) { Invoke(v ? "topTrue" : "topFalse", 
 
 std::string StatisticsRenderer::TimeText(int seconds) {
     const int t = std::max(seconds, 0);
-    const int days = t / 86400;
-    const int hours = (t / 3600) % 24;
-    const int minutes = (t / 60) % 60;
-    const int secs = t % 60;
-    return std::to_string(days) + Word("day") + " " + std::to_string(hours) + Word("hour") + " " +
-           std::to_string(minutes) + Word("minute") + " " + std::to_string(secs) + Word("second");
+    const std::pair<int, const char*> parts[] = {
+        {t / 86400, "day"}, {(t / 3600) % 24, "hour"}, {(t / 60) % 60, "minute"}, {t % 60, "second"}};
+    std::string text;
+    for (const auto& [amount, key] : parts) {
+        if (amount == 0) continue;
+        if (!text.empty()) text.push_back(' ');
+        text.append(std::to_string(amount)).append(UnitWord(key));
+    }
+    if (text.empty()) text.append("0").append(UnitWord("second"));
+    return text;
 }
 
 std::string StatisticsRenderer::FavouriteCharacter() {

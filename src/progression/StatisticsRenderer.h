@@ -40,8 +40,9 @@ public:
     void topTrue() { top = true; }
     void topFalse() { top = false; }
 
-    /// The time played for `seconds`: days, hours, minutes and seconds, each followed by its word in
-    /// the current language ("day", "hour", "minute", "second"), the four parts joined by spaces.
+    /// The time played for `seconds`: those of days, hours, minutes and seconds that are not zero, each
+    /// followed by its word in the current language ("day", "hour", "minute", "second"), joined by
+    /// spaces ("1 min 20 s"); no time at all is "0 s". A number and its word never part at a line end.
     static std::string TimeText(int seconds);
     /// The code name played most among the unlocked characters, in their order (ties go to the earlier
     /// one); a single space when none has been played.

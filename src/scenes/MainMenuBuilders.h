@@ -57,7 +57,8 @@ std::function<void()> WithSound(MenuManager& menu, void (MenuManager::*action)()
 GameObject& Page(GameObject& canvas, const std::string& name);
 
 /// A page's title on its ribbon, hanging from the top edge.
-void PageTitle(GameObject& page, const std::string& key, const std::string& english);
+/// `width` leaves room for a back button beside the ribbon; a page without one may take a wider ribbon.
+void PageTitle(GameObject& page, const std::string& key, const std::string& english, int width = 760);
 
 /// The coin plate (top right): an icon and the balance.
 GameObject& CoinPlate(GameObject& parent, const kit::Place& place);

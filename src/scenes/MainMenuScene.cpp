@@ -77,11 +77,13 @@ std::function<void()> WithSound(MenuManager& menu, void (MenuManager::*action)()
 
 GameObject& Page(GameObject& canvas, const std::string& name) { return Element(canvas, name, Filling()); }
 
-void PageTitle(GameObject& page, const std::string& key, const std::string& english) {
-    Image& ribbon = Picture(page, "Title", AlongTop(60, {760, 170}),
-                            Art().Get("ui/banner/760x170", [] { return UiArt::Banner(760, 170); }), false);
-    // Inside the ribbon's folded ends, so a long title shrinks instead of running over them.
-    const Place band{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * 110.0f, -2 * 28.0f}};
+void PageTitle(GameObject& page, const std::string& key, const std::string& english, int width) {
+    Image& ribbon = Picture(page, "Title", AlongTop(60, {float(width), 170}),
+                            Art().Get("ui/banner/" + SizeKey(width, 170), [width] { return UiArt::Banner(width, 170); }),
+                            false);
+    // Inside the ribbon's folded ends, so a long title shrinks instead of running over them, and raised
+    // to the middle of its face, which fills the upper two thirds of the art.
+    const Place band{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 12}, {-2 * 110.0f, -2 * 28.0f}};
     Text& label = Label(ribbon.gameObject(), "TitleText", band, english,
                         {76, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
     Fitted(label, 40, 76);

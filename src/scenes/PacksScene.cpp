@@ -278,7 +278,9 @@ void BuildPacksScene(Scene& scene) {
 
     // The shop panel.
     GameObject& homePage = Page(canvas, "HomePanel");
-    PageTitle(homePage, "packsTitle", "Sticker packs");
+    // No back button beside it: the ribbon is wide enough for the longest title on one line
+    // ("Pochettes d’autocollants").
+    PageTitle(homePage, "packsTitle", "Sticker packs", 940);
     // The balance on a plate like the menu's; only the shop writes its label (the count-up reads it).
     Image& plate = Picture(homePage, "MoneyPlate", FromTopRight(40, 265, {300, 110}),
                            WellArt(300, 110, 55.0f, kPlate, Color(1, 1, 1, 0.25f), "coinPlate"), false);

@@ -329,7 +329,8 @@ Button& SkipControl(GameObject& canvas, TutorialManager& guide) {
     ButtonFace face{ButtonColor::orange, Icon::arrowRight, "Skip", 40};
     face.iconSize = 50.0f;
     face.iconInset = {24.0f, 22.0f};
-    const Place place{{1, 0}, {1, 0}, {1, 0}, {-36, 60}, {280, 120}};
+    // Room for the longest caption, German "Überspringen", at a size read at a glance.
+    const Place place{{1, 0}, {1, 0}, {1, 0}, {-36, 60}, {360, 120}};
     Button& skip = CaptionButton(canvas, "SkipButton", place, face);
     Localize(Fitted(CaptionOf(skip), 24, 40), "tutorialSkip");
     const Ref<TutorialManager> manager = &guide;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/Font.h"
 #include "engine/Log.h"
@@ -41,19 +42,52 @@ TEST(TextLayout, WrapsAtTheBoxWidthKeepingWordsWhole) {
     EXPECT_FLOAT_EQ(layout.lines[1].y - layout.lines[0].y, std::floor(layout.lineHeight + 0.5f));
 }
 
-TEST(TextLayout, BreaksAWordTooLongForALineBetweenWholeCharacters) {
-    const std::string word = "ÄÖÜäöüßéèêëñÅøæ";  // two bytes per character: a byte split would show
+TEST(TextLayout, NeverSplitsAWordAndAWordTooWideForTheBoxDoesNotFit) {
     TextStyle style;
     style.fontSize = 30;
-    TextLayout layout = TextLayout::Make(word, style, {60.0f, 1000.0f});
-
-    ASSERT_GT(layout.lines.size(), 2u);
-    EXPECT_EQ(Joined(layout, ""), word);
-    for (const TextLine& line : layout.lines) {
-        ASSERT_FALSE(line.text.empty());
-        EXPECT_NE(static_cast<unsigned char>(line.text[0]) & 0xC0, 0x80) << "line starts inside a character";
-        EXPECT_LE(line.width, 60.0f);
+    const float wide = TextLayout::MeasureLine("Überspringen", FontFace::Regular, 30).x;
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+        bool fits;
+    };
+    const std::vector<Case> cases{
+        {"Überspringen", wide - 4.0f, {"Überspringen"}, false},
+        {"Überspringen", wide, {"Überspringen"}, true},
+        {"Datenschutzerklärung öffnen", wide, {"Datenschutzerklärung", "öffnen"}, false},
+        {"a Überspringen b", wide, {"a", "Überspringen", "b"}, true},
+    };
+    for (const Case& c : cases) {
+        TextLayout layout = TextLayout::Make(c.text, style, {c.width, 1000.0f});
+        std::vector<std::string> lines;
+        for (const TextLine& line : layout.lines) lines.push_back(line.text);
+        EXPECT_EQ(lines, c.lines) << c.text << " in " << c.width;
+        EXPECT_EQ(layout.fits, c.fits) << c.text << " in " << c.width;
     }
+}
+
+TEST(TextLayout, ASetSizeGivesWayDownToItsFloorOnlyWhenTheTextDoesNotFit) {
+    TextStyle style;
+    style.fontSize = 40;
+    style.shrinkFloor = 24;
+    const float at40 = TextLayout::MeasureLine("Gratismünzen", FontFace::Regular, 40).x;
+    const float at30 = TextLayout::MeasureLine("Gratismünzen", FontFace::Regular, 30).x;
+    const float at20 = TextLayout::MeasureLine("Gratismünzen", FontFace::Regular, 20).x;
+
+    EXPECT_EQ(TextLayout::Make("Gratismünzen", style, {at40, 200.0f}).fontSize, 40);
+    const TextLayout shrunk = TextLayout::Make("Gratismünzen", style, {at30, 200.0f});
+    EXPECT_TRUE(shrunk.fits);
+    EXPECT_GE(shrunk.fontSize, 30);
+    EXPECT_LT(shrunk.fontSize, 40);
+    // Below the floor it stays at the floor and says it does not fit.
+    const TextLayout floor = TextLayout::Make("Gratismünzen", style, {at20, 200.0f});
+    EXPECT_EQ(floor.fontSize, 24);
+    EXPECT_FALSE(floor.fits);
+    // Too many lines for the box shrink it too; without a floor the size is kept.
+    EXPECT_LT(TextLayout::Make("one two three four", style, {at40, 60.0f}).fontSize, 40);
+    style.shrinkFloor = 0;
+    EXPECT_EQ(TextLayout::Make("Gratismünzen", style, {at30, 200.0f}).fontSize, 40);
 }
 
 TEST(TextLayout, NewlinesBreakEvenWithoutWrappingAndEmptyTextHasNoLines) {
@@ -110,7 +144,7 @@ TEST(TextLayout, BestFitTakesTheLargestSizeThatFits) {
     style.bestFit = true;
     style.minSize = 8;
     style.maxSize = 120;
-    const Vector2 box{260.0f, 70.0f};
+    const Vector2 box{260.0f, 300.0f};  // room for two lines even at the largest size
     TextLayout fitted = TextLayout::Make(text, style, box);
     ASSERT_TRUE(fitted.fits);
     ASSERT_GT(fitted.fontSize, style.minSize);
@@ -129,6 +163,32 @@ TEST(TextLayout, BestFitTakesTheLargestSizeThatFits) {
     EXPECT_FALSE(tooSmall.fits);
     // A short text in a big box stops at the largest size.
     EXPECT_EQ(TextLayout::Make("ok", style, {2000.0f, 2000.0f}).fontSize, style.maxSize);
+}
+
+TEST(TextLayout, ABoxOneLineTallKeepsItsTextOnOneSmallerLineBeforeWrapping) {
+    const std::string title = "Pacotes de figurinhas";
+    TextStyle style;
+    style.face = FontFace::Bold;
+    style.bestFit = true;
+    style.minSize = 20;
+    style.maxSize = 60;
+    const Vector2 one = TextLayout::MeasureLine(title, FontFace::Bold, 60);
+    const Vector2 ribbon{one.x * 0.7f, one.y * 1.3f};
+
+    const TextLayout set = TextLayout::Make(title, style, ribbon);
+    EXPECT_TRUE(set.oneLineBox);
+    EXPECT_TRUE(set.fits);
+    ASSERT_EQ(set.lines.size(), 1u);
+    EXPECT_GE(set.fontSize, 40);  // about 0.7 of the largest size, not half of it on two lines
+    // A box tall enough for two lines wraps at the largest size as before.
+    const TextLayout tall = TextLayout::Make(title, style, {ribbon.x, one.y * 2.5f});
+    EXPECT_FALSE(tall.oneLineBox);
+    EXPECT_EQ(tall.lines.size(), 2u);
+    EXPECT_EQ(tall.fontSize, 60);
+    // With no single line fitting even at the smallest size, it wraps after all.
+    const TextLayout narrow = TextLayout::Make(title, style, {one.x * 0.25f, one.y * 1.3f});
+    EXPECT_TRUE(narrow.oneLineBox);
+    EXPECT_GT(narrow.lines.size(), 1u);
 }
 
 TEST(TextLayout, UsesTheBoldFaceWhenAsked) {

@@ -57,15 +57,20 @@ protected:
     }
 };
 
-TEST_F(StatisticsRendererTest, TimePlayedShowsDaysHoursMinutesAndSeconds) {
+/// `text` with each '~' written as a no-break space.
+std::string Glued(std::string text) {
+    for (size_t at = text.find('~'); at != std::string::npos; at = text.find('~', at)) text.replace(at, 1, "\u00A0");
+    return text;
+}
+
+TEST_F(StatisticsRendererTest, TimePlayedShowsOnlyTheUnitsThatAreNotZero) {
     Words(" d", " h", " min", " s");
     const std::vector<std::pair<int, std::string>> cases{
-        {3725, "0 d 1 h 2 min 5 s"},      {86400, "1 d 0 h 0 min 0 s"},  {59, "0 d 0 h 0 min 59 s"},
-        {0, "0 d 0 h 0 min 0 s"},         {3599, "0 d 0 h 59 min 59 s"}, {90061, "1 d 1 h 1 min 1 s"},
-        {172799, "1 d 23 h 59 min 59 s"},
+        {0, "0~s"},           {59, "59~s"},           {80, "1~min 20~s"},    {3600, "1~h"},
+        {3725, "1~h 2~min 5~s"}, {7500, "2~h 5~min"},  {86400, "1~d"},        {273600, "3~d 4~h"},
+        {86401, "1~d 1~s"},   {172799, "1~d 23~h 59~min 59~s"},               {-5, "0~s"},
     };
-    for (const auto& [seconds, text] : cases)
-        EXPECT_EQ(StatisticsRenderer::TimeText(seconds), text) << seconds;
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(StatisticsRenderer::TimeText(seconds), Glued(text)) << seconds;
 }
 
 TEST_F(StatisticsRendererTest, TimeWordsComeFromEveryLanguageFile) {
@@ -81,9 +86,11 @@ TEST_F(StatisticsRendererTest, TimeWordsComeFromEveryLanguageFile) {
         }
     }
     texts.setLanguage(0);
-    EXPECT_EQ(StatisticsRenderer::TimeText(3725),
-              "0" + *texts.getText("day") + " 1" + *texts.getText("hour") + " 2" + *texts.getText("minute") +
-                  " 5" + *texts.getText("second"));
+    // The words follow their number after a no-break space in place of their own leading one.
+    const auto glued = [&](const char* key) { return "\u00A0" + texts.getText(key)->substr(1); };
+    EXPECT_EQ(StatisticsRenderer::TimeText(3725), "1" + glued("hour") + " 2" + glued("minute") + " 5" + glued("second"));
+    texts.setLanguage(4);
+    EXPECT_EQ(StatisticsRenderer::TimeText(273600), "3" + glued("day") + " 4" + glued("hour"));
 }
 
 TEST_F(StatisticsRendererTest, FavouriteIsTheMostPlayedUnlockedCharacterTiesToTheEarlier) {
@@ -130,7 +137,7 @@ TEST_F(StatisticsRendererTest, FillsTheThirteenRowsInScreenOrder) {
     StatisticsRenderer& page = BuildPage();
     page.UpdateStats();
     const std::vector<std::string> expected{
-        "12", "0 d 1 h 2 min 5 s", " ", "1500", "300", "250", "4", "5", "2", "1", "7", "123456", "33"};
+        "12", Glued("1~h 2~min 5~s"), " ", "1500", "300", "250", "4", "5", "2", "1", "7", "123456", "33"};
     ASSERT_EQ(page.stats.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(page.stats[i]->value->text, expected[i]) << "row " << i;
@@ -139,7 +146,7 @@ TEST_F(StatisticsRendererTest, FillsTheThirteenRowsInScreenOrder) {
     StatisticsRenderer::instance.reset();
     StatisticsRenderer& shorter = BuildPage(3);
     shorter.UpdateStats();
-    EXPECT_EQ(shorter.stats[1]->value->text, "0 d 1 h 2 min 5 s");
+    EXPECT_EQ(shorter.stats[1]->value->text, Glued("1~h 2~min 5~s"));
 }
 
 TEST_F(StatisticsRendererTest, KeepsTheListAtItsTopUntilToldOtherwise) {

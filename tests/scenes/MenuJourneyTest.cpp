@@ -213,10 +213,7 @@ TEST_P(MenuLabelsFit, NoMenuLabelOverflowsInAnyLanguage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, MenuLabelsFit,
-                         ::testing::Values(PhoneShape{1080, 1920}, PhoneShape{1080, 2160}, PhoneShape{1536, 2048},
-                                           PhoneShape{1200, 2000}),
-                         [](const auto& info) { return Describe(info.param); });
+INSTANTIATE_TEST_SUITE_P(Phones, MenuLabelsFit, ::testing::ValuesIn(kPhoneShapes), ShapeName);
 
 }  // namespace
 }  // namespace tw::test

@@ -1,7 +1,10 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/EventSystem.h"
 #include "engine/RectTransform.h"
@@ -26,6 +29,11 @@ inline std::string Describe(const PhoneShape& shape) {
     return std::to_string(shape.width) + "x" + std::to_string(shape.height);
 }
 inline void PrintTo(const PhoneShape& shape, std::ostream* out) { *out << Describe(shape); }
+
+/// The phone shapes every screen is laid out for.
+inline const std::vector<PhoneShape> kPhoneShapes{{1080, 1920}, {1080, 2160}, {1536, 2048}, {1200, 2000}};
+/// Names a test run at a phone shape after the shape ("1080x1920").
+inline std::string ShapeName(const ::testing::TestParamInfo<PhoneShape>& info) { return Describe(info.param); }
 
 /// A registered scene opened as a launch opens it (the persistent objects first) at one phone shape,
 /// drawn offscreen or, without `draw`, with only the screen's size set.

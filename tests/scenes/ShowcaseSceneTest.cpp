@@ -268,10 +268,7 @@ TEST_P(ShowcaseScreens, AFadedOutElementLeavesTheBackgroundUnchanged) {
     EXPECT_EQ(Compare(faded, without, where, 2).count, 0) << "a faded-out sack still shows";
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneShapes, ShowcaseScreens,
-                         ::testing::Values(PhoneShape{1080, 1920}, PhoneShape{1080, 2160},
-                                           PhoneShape{1536, 2048}, PhoneShape{1200, 2000}),
-                         [](const auto& info) { return Describe(info.param); });
+INSTANTIATE_TEST_SUITE_P(PhoneShapes, ShowcaseScreens, ::testing::ValuesIn(kPhoneShapes), ShapeName);
 
 // --- The demos keep running ---------------------------------------------------------------------
 

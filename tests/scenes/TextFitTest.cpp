@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "collection/AlbumManager.h"
+#include "collection/PacketsManager.h"
+#include "engine/Canvas.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Text.h"
+#include "frontend/Language.h"
+#include "frontend/LocalizationManager.h"
+#include "frontend/LocalizedText.h"
+#include "frontend/MenuManager.h"
+#include "progression/Characters.h"
+#include "progression/StatisticsRenderer.h"
+#include "scenes/MenuWorld.h"
+
+namespace tw::test {
+namespace {
+
+/// The words of a text in order, wherever its lines break (spaces and newlines only).
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\r') {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+std::string PathOf(const GameObject& object) {
+    return object.parent() ? PathOf(*object.parent()) + "/" + object.name() : object.name();
+}
+
+/// Screen pixels per interface unit of the canvas the label is drawn on: the scale the label has once
+/// its pop-up or page is up and settled. Zero for a label on no canvas.
+float RestingScale(const GameObject& object) {
+    float scale = 0.0f;
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
+            scale = canvas->effectiveScaleFactor();
+    return scale;
+}
+
+/// What is wrong with how `label` is set, or nothing.
+std::string FitFault(Text& label) {
+    const float scale = RestingScale(label.gameObject());
+    const TextLayout layout = scale > 0.0f ? label.LayoutAt(scale) : label.Layout();
+    std::string laidOut;
+    for (const TextLine& line : layout.lines) laidOut += line.text + "\n";
+    if (Words(laidOut) != Words(label.text)) return "breaks inside a word";
+    if (layout.fits && layout.oneLineBox && layout.lines.size() > 1 && label.text.find('\n') == std::string::npos)
+        return "wraps in a box made for one line (" + std::to_string(layout.lines.size()) + " lines at size " +
+               std::to_string(layout.fontSize) + ")";
+    if (layout.fits) return {};
+    std::ostringstream out;
+    out << "overflows its box: " << layout.size.x << "x" << layout.size.y << " px at size " << layout.fontSize
+        << " in " << label.rectTransform().rect().size().x * scale << "x"
+        << label.rectTransform().rect().size().y * scale;
+    return out.str();
+}
+
+class TextFit;
+
+/// One scene as a player meets it: the long-lived objects and the menu are up before it opens.
+struct FitScene {
+    const char* scene;
+    /// Whether the long-lived objects are checked with it (the album lives among them).
+    bool longLived = false;
+    /// After the scene has opened: brings up what shows text only when asked (none: nothing to do).
+    std::function<void(TextFit&)> open;
+    /// After each change of language: refills texts that their owners compose (none: nothing to do).
+    std::function<void(TextFit&)> relabel;
+};
+
+/// Every label of every scene, on its pages, panels and pop-ups whether shown or hidden at the start,
+/// in each language at each phone shape, keeps its words whole and within its box.
+class TextFit : public MenuWorld, public ::testing::WithParamInterface<PhoneShape> {
+public:
+    /// Checks every label of the row's scene in all six languages.
+    void CheckScene(const FitScene& row) {
+        std::vector<GameObject*> roots;
+        if (Scene* scene = SceneManager::GetSceneByName(row.scene)) roots = scene->GetRootGameObjects();
+        if (row.longLived)
+            for (GameObject* root : SceneManager::PersistentScene().GetRootGameObjects()) roots.push_back(root);
+        ASSERT_FALSE(roots.empty()) << row.scene << " is not loaded";
+        for (int index = 0; index < kLanguageCount; ++index) {
+            // The menu's own chooser also rewrites the missions; elsewhere the manager relabels alone.
+            if (GameObject* menu = Find("MenuManager"); menu && menu->GetComponent<MenuManager>())
+                menu->GetComponent<MenuManager>()->changeLanguage(index);
+            else
+                LocalizationManager::instance->setLanguage(index);
+            if (row.relabel) row.relabel(*this);
+            const std::string language = languageToString(intToLanguage(index));
+            for (GameObject* root : roots) {
+                for (Text* label : root->GetComponentsInChildren<Text>(true)) {
+                    // Labels of hidden pages never registered: give them this language as showing them would.
+                    if (auto* localized = label->GetComponent<LocalizedText>()) localized->setText();
+                    if (label->text.empty()) continue;
+                    ++checked;
+                    const std::string fault = FitFault(*label);
+                    EXPECT_TRUE(fault.empty()) << row.scene << ", " << language << ", " << Describe(GetParam())
+                                               << ": " << PathOf(label->gameObject()) << " \"" << label->text
+                                               << "\" " << fault;
+                }
+            }
+        }
+    }
+
+    void Open(const std::string& scene) {
+        // Through the curtain, as the game's own buttons change scenes (the album is woken up this way).
+        SceneLoader::instance->LoadScene(scene);
+        ASSERT_TRUE(StepUntil([&] { return InScene(scene); })) << scene << " never opened";
+        StepSeconds(1.0f);
+    }
+
+    /// A record that fills every number and name the screens show with a long one.
+    static void LongValues() {
+        GameProgress& r = ProgressManager::Instance().progress;
+        r.Coins = 999999;
+        r.HighScore = 99999;
+        r.Stats_GamesPlayed = 99999;
+        r.Stats_GameTime = 3 * 86400 + 23 * 3600 + 59 * 60 + 59;
+        r.Stats_Steps = 9999999;
+        r.Stats_Jumps = 999999;
+        r.Stats_Crouches = 999999;
+        r.Stats_AllTimeCoins = 9999999;
+        r.Stats_AllPacksOpened = 99999;
+    }
+
+    void LoseTheMatch() {
+        Gesture(kMoveJump);  // the first step after the start is a plain one
+        StepSeconds(3.0f);
+        EXPECT_NE(Find("GameOverPanel"), nullptr) << "the game-over menu never came up";
+    }
+
+    void OpenAPack() {
+        auto* shop = Get("PacketsManager").GetComponent<PacketsManager>();
+        ASSERT_NE(shop, nullptr);
+        shop->BuyPack();
+        StepSeconds(2.0f);
+        shop->OpenPack();
+        StepSeconds(3.0f);
+        ASSERT_TRUE(shop->GetNameText());
+        EXPECT_FALSE(shop->GetNameText()->text.empty()) << "the pack showed no sticker name";
+    }
+
+    int checked = 0;
+};
+
+const std::vector<FitScene>& Scenes() {
+    static const std::vector<FitScene> scenes{
+        {"MainMenu", false, nullptr, [](TextFit&) {
+             if (StatisticsRenderer::instance) StatisticsRenderer::instance->UpdateStats();
+         }},
+        // Every slot with its character's name in place of the locked mark.
+        {"Album", true, [](TextFit&) {
+             if (!Characters::instance || !AlbumManager::instance) return;
+             for (const Skin& skin : Characters::instance->CharactersArray)
+                 Characters::instance->UnlockCharacter(skin.codeName);
+             AlbumManager::instance->UpdateAlbum();
+         }, nullptr},
+        // The game-over menu, filled in by a first move that is wrong.
+        {"Game", false, [](TextFit& world) { world.LoseTheMatch(); }, nullptr},
+        {"Tutorial", false, nullptr, nullptr},
+        // A pack bought and opened: the sticker's name on the reveal.
+        {"Packs", false, [](TextFit& world) { world.OpenAPack(); }, nullptr},
+        {"Shop", false, nullptr, nullptr},
+    };
+    return scenes;
+}
+
+TEST_P(TextFit, EveryLabelKeepsItsWordsWholeInsideItsBox) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    LongValues();
+    ProgressManager::Instance().SaveProgress(false);
+    GamesServiceBackend::Install(std::make_shared<FixedGamesService>(true));
+    OpenScene("Loading", GetParam(), false);
+    // The loading screen while it still shows, once the languages are there to try.
+    ASSERT_TRUE(StepUntil([] { return LocalizationManager::instance && LocalizationManager::instance->getReady(); }));
+    ASSERT_TRUE(InScene("Loading") || SceneManager::ActiveSceneName() == "Loading");
+    CheckScene({"Loading", true, nullptr, nullptr});
+    ASSERT_TRUE(StepUntil(InMenu)) << "the start-up never reached the main menu";
+    Settle();
+
+    for (const FitScene& row : Scenes()) {
+        if (!InScene(row.scene)) Open(row.scene);
+        if (row.open) row.open(*this);
+        CheckScene(row);
+    }
+    EXPECT_GT(checked, 0);
+}
+
+/// The check itself: a label each way wrong is named for what is wrong with it.
+class TextFitCheck : public SceneWorld {};
+
+TEST_F(TextFitCheck, NamesATextThatOverflowsOrWrapsInATitleBoxAndPassesOneThatFits) {
+    Screen::SetSize(1080, 1920);
+    GameObject& canvas = SceneManager::GetActiveScene().Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto label = [&](const char* text, Vector2 size, int fontSize, bool fitted) -> Text& {
+        GameObject& object = canvas.CreateChild(text);
+        RectTransform::Of(object).SetSizeDelta(size);
+        Text& t = object.AddComponent<Text>();
+        t.text = text;
+        t.fontSize = fontSize;
+        t.resizeTextForBestFit = fitted;
+        t.resizeTextMinSize = fontSize / 2;
+        t.resizeTextMaxSize = fontSize;
+        return t;
+    };
+    Step();
+    struct Case {
+        Text& label;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {label("Überspringen", {90, 40}, 40, false), "overflows its box"},
+        {label("Pacotes de figurinhas", {60, 200}, 40, true), "overflows its box"},
+        {label("Pacotes de figurinhas", {160, 60}, 40, true), "wraps in a box made for one line"},
+        {label("Pacotes de figurinhas", {700, 60}, 40, true), ""},
+        {label("Willkommen bei Tarnwhistle!", {420, 300}, 40, false), ""},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = FitFault(c.label);
+        EXPECT_EQ(fault.substr(0, std::string(c.fault).size()), c.fault) << c.label.text << ": " << fault;
+        EXPECT_EQ(fault.empty(), std::string(c.fault).empty()) << c.label.text << ": " << fault;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, TextFit, ::testing::ValuesIn(kPhoneShapes), ShapeName);
+
+}  // namespace
+}  // namespace tw::test

@@ -218,7 +218,7 @@ TEST_F(RendererTest, DrawsARegionOfASharedBitmap) {
     EXPECT_TRUE(Near(Pixel(22, 92), kWhite));
     EXPECT_TRUE(Near(Pixel(70, 100), kRed));
     EXPECT_TRUE(Near(Pixel(78, 108), kRed));
-    EXPECT_EQ(renderer->context().textures().size(), 1) << "one texture for the shared bitmap";
+    EXPECT_EQ(renderer->context().cachedPictureBytes(), 0u) << "drawn unscaled from the shared bitmap itself";
 }
 
 TEST_F(RendererTest, NestedClipsIntersect) {
@@ -290,6 +290,8 @@ TEST_F(RendererTest, DrawsTextInItsColourPlacedInItsBox) {
 }
 
 TEST_F(RendererTest, MakesEachTextureOnceAndFreesTheUnusedOnes) {
+    // Textures are SDL's renderer's path; the software path blits the bitmaps themselves.
+    renderer->context().SetSoftwareTarget(nullptr);
     auto shared = Sprite::Create(Solid(8, 8, kRed), {}, {0.5f, 0.5f}, 20.0f);
     GameObject& crowd = scene().Create("Crowd");
     for (int i = 0; i < 50; ++i) Place("One", shared, {static_cast<float>(i % 5) - 2.0f, 0.0f}, &crowd);

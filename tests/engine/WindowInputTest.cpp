@@ -314,10 +314,14 @@ TEST_F(WindowInput, TheWindowShowsTheSimulatedScreenLetterBoxedAndScreenshotsAtI
     EXPECT_EQ(shot.GetPixel(0, 0), Color::Hex(0xCC2211));
     EXPECT_EQ(shot.GetPixel(1079, 1919), Color::Hex(0xCC2211));
 
-    // What the window shows: bars on both sides, the screen in between.
+    // What the window shows: bars on both sides, the screen in between. Without a GPU the frame goes to
+    // the window's own framebuffer.
+    ASSERT_TRUE(renderer->software());
     std::vector<Uint32> shown(1000 * 960);
-    ASSERT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window->sdlWindow()), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                   shown.data(), 1000 * 4),
+    SDL_Surface* surface = SDL_GetWindowSurface(window->sdlWindow());
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    ASSERT_EQ(SDL_ConvertPixels(1000, 960, surface->format->format, surface->pixels, surface->pitch,
+                                SDL_PIXELFORMAT_ARGB8888, shown.data(), 1000 * 4),
               0)
         << SDL_GetError();
     auto at = [&](int x, int y) { return shown[static_cast<size_t>(y) * 1000 + x] & 0xFFFFFF; };

@@ -33,6 +33,14 @@ text=$("$exe" --decrypt-save --data-dir "$bot" 2>/dev/null) || fail "--decrypt-s
 best=$(grep -o '"HighScore":[0-9]*' <<<"$text" | head -n 1 | cut -d: -f2)
 [[ -n $best && $best -gt 0 ]] || fail "autoplay left a high score of '${best}', not above 0"
 
+# Only the screenshot's frame is drawn, and it is written whether the run ends by its count or at once.
+for frames in 0 3; do
+    "$exe" --headless --frames $frames --scene MainMenu --size 90x160 --data-dir "$dir" --screenshot "$dir/shot$frames.png" \
+        2>/dev/null || fail "screenshot run of $frames frames exited $?"
+    [[ $(head -c 8 "$dir/shot$frames.png" | od -An -c | tr -d ' ') == '211PNG\r\n032\n' ]] ||
+        fail "no PNG after a screenshot run of $frames frames"
+done
+
 set +e
 "$exe" --frames nope >/dev/null 2>&1; code=$?
 [[ $code -eq 2 ]] || fail "a malformed option exited $code, not 2"

@@ -154,9 +154,10 @@ int RunWindowed(const CommandLine& options) {
             if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
         const double ran = Seconds(SDL_GetPerformanceCounter() - started);
-        char summary[96];
-        std::snprintf(summary, sizeof summary, "%d frames in %.1f s (%.1f per second)", frames, ran,
-                      ran > 0.0 ? frames / ran : 0.0);
+        char summary[128];
+        std::snprintf(summary, sizeof summary, "%d frames in %.1f s (%.1f per second), %llu drawn", frames, ran,
+                      ran > 0.0 ? frames / ran : 0.0,
+                      static_cast<unsigned long long>(renderer->context().framesDrawn()));
         Log::Info(summary);
         if (code == 0 && !WriteScreenshot(options, *renderer)) code = 1;
         // Quitting is the last moment the desktop gives us: save as on losing focus.

@@ -324,6 +324,20 @@ void RenderContext::DrawPictureThroughCache(const Command& command) {
     SDL_FreeSurface(part.surface);
 }
 
+std::vector<RenderContext::PlacedPicture> RenderContext::LastFramePictures() const {
+    std::vector<PlacedPicture> placed;
+    for (const Command& command : m_lastDrawn) {
+        if (command.kind != Command::Kind::Picture) continue;
+        placed.push_back(PlacedPicture{command.bitmap,
+                                       CacheKey(command.bitmapId, PixelRect(command.source), command.dest,
+                                                command.color, command.angle, command.pivot, command.flipX,
+                                                command.flipY),
+                                       static_cast<int>(std::lround(command.dest.x)),
+                                       static_cast<int>(std::lround(command.dest.y)), Color::Byte(command.color.a)});
+    }
+    return placed;
+}
+
 void RenderContext::TouchCaches() {
     for (const Command& command : m_lastDrawn) {
         if (command.kind == Command::Kind::Text) {

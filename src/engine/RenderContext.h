@@ -100,6 +100,17 @@ public:
     std::uint64_t framesSkipped() const { return m_framesSkipped; }
     /// Bytes of pixels the caches of this context hold (textures, pre-scaled pictures).
     std::size_t cachedPictureBytes() const;
+    /// A picture of the last frame drawn, as the software path places it.
+    struct PlacedPicture {
+        const Bitmap* bitmap = nullptr;
+        ScaledPictureCache::Key key;
+        int left = 0;
+        int top = 0;
+        std::uint8_t alpha = 255;
+    };
+    /// The pictures of the last frame drawn, in order; their bitmaps live as long as the objects that
+    /// drew them. What a benchmark blits unscaled as the floor of a frame's cost.
+    std::vector<PlacedPicture> LastFramePictures() const;
     int cachedTextTextures() const { return static_cast<int>(m_textTextures.size()); }
     int cachedLayouts() const { return static_cast<int>(m_layouts.size()); }
     /// Text textures made since start-up (a cache miss each).

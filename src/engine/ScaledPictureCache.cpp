@@ -183,8 +183,9 @@ const ScaledPictureCache::Picture* ScaledPictureCache::Get(const Bitmap& bitmap,
         found->second.lastUsed = nowSeconds;
         return &found->second;
     }
-    m_seenThisFrame.insert(key);
-    if (!m_seenLastFrame.count(key)) return nullptr;
+    // Drawn twice in this frame (a crowd of one sprite) or again after the last: it repeats.
+    const bool again = !m_seenThisFrame.insert(key).second;
+    if (!again && !m_seenLastFrame.count(key)) return nullptr;
     const SDL_Rect bounds = Bounds(key);
     const std::size_t bytes = static_cast<std::size_t>(bounds.w) * bounds.h * 4;
     // A picture bigger than the whole cache is made part by part, every frame.

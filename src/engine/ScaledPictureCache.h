@@ -14,7 +14,7 @@ namespace tw {
 /// mirrored, tinted and turned, in the screen's pixel format, so that drawing one is a plain blit.
 ///
 /// SDL's software renderer stretches, swaps channels and turns on every draw; a picture drawn the same
-/// way two frames running is made once here and kept while it is drawn. A first sight is made only in
+/// way two frames running (or twice in a frame) is made once here and kept while it is drawn. A first sight is made only in
 /// the part that shows and not kept, so a tween that scales something every frame costs no memory.
 class ScaledPictureCache {
 public:
@@ -52,8 +52,8 @@ public:
     ScaledPictureCache(const ScaledPictureCache&) = delete;
     ScaledPictureCache& operator=(const ScaledPictureCache&) = delete;
 
-    /// The kept picture for `key`, made now when it was also asked for in the last frame; nullptr on a
-    /// first sight (draw it with MakePart) or when the bitmap cannot be drawn.
+    /// The kept picture for `key`, made now when it was also asked for in the last frame or earlier in
+    /// this one; nullptr on a first sight (draw it with MakePart) or when the bitmap cannot be drawn.
     const Picture* Get(const Bitmap& bitmap, const Key& key, double nowSeconds);
     /// The part of the picture within `visible` (destination pixels, relative to its top-left), made
     /// now and not kept: the caller frees the surface. Empty surface (nullptr) when nothing shows.

@@ -70,9 +70,16 @@ TEST(ScaledPictureCache, KeepsOnlyWhatRepeatsAndFreesWhatGoesUndrawn) {
     }
     EXPECT_EQ(cache.size(), 1);
 
+    // A crowd drawing one picture the same way within a frame: kept at its second draw.
+    const ScaledPictureCache::Key crowd = KeyOf(*bitmap, 64, 96);
+    EXPECT_EQ(cache.Get(*bitmap, crowd, 0.2), nullptr);
+    EXPECT_NE(cache.Get(*bitmap, crowd, 0.2), nullptr);
+    cache.EndFrame(0.2);
+    EXPECT_EQ(cache.size(), 2);
+
     cache.Touch(key, 2.0);
     cache.EndFrame(4.0);
-    EXPECT_EQ(cache.size(), 1) << "touched by a frame that was not drawn again";
+    EXPECT_EQ(cache.size(), 1) << "kept: touched by a frame not drawn again; gone: the crowd's, undrawn too long";
     cache.EndFrame(2.0 + ScaledPictureCache::kKeepSeconds + 0.5);
     EXPECT_EQ(cache.size(), 0);
     EXPECT_EQ(cache.bytesUsed(), 0u);

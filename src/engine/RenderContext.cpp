@@ -66,6 +66,10 @@ void RenderContext::Clear(Color color) {
 
 void RenderContext::Record(Command command) { m_commands.push_back(std::move(command)); }
 
+void RenderContext::HoldUntilDrawn(std::shared_ptr<const Bitmap> bitmap) {
+    if (m_renderer && bitmap) m_held.push_back(std::move(bitmap));
+}
+
 bool RenderContext::SameAsLastDrawn() const {
     if (m_mustDraw || m_commands.size() != m_lastDrawn.size()) return false;
     for (std::size_t i = 0; i < m_commands.size(); ++i)
@@ -86,6 +90,7 @@ bool RenderContext::EndFrame() {
         ++m_framesSkipped;
     }
     m_commands.clear();
+    m_held.clear();
     m_scaled.EndFrame(m_now);
     if (m_now - m_lastEviction < kEvictInterval) return draw;
     m_lastEviction = m_now;

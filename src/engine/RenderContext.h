@@ -54,6 +54,9 @@ public:
     virtual void DrawBitmap(const Bitmap& bitmap, const RectF& source, const RectF& dest,
                             Color tint = Color::white(), float angleDegrees = 0.0f, Vector2 pivot = {},
                             bool flipX = false, bool flipY = false);
+    /// Keeps `bitmap` alive until this frame is drawn: draw calls are carried out at EndFrame, so a
+    /// bitmap made for one call (a blurred copy) must outlive the call.
+    void HoldUntilDrawn(std::shared_ptr<const Bitmap> bitmap);
     /// The sprite's region stretched over `dest`.
     void DrawSprite(const Sprite& sprite, const RectF& dest, Color tint = Color::white());
     /// A solid rectangle (alpha blended).
@@ -186,6 +189,7 @@ private:
     std::vector<RectF> m_clips;
     std::vector<Command> m_commands;
     std::vector<Command> m_lastDrawn;
+    std::vector<std::shared_ptr<const Bitmap>> m_held;
     bool m_mustDraw = true;
     /// The clip of the call being carried out, for blits past SDL's renderer; w < 0: none.
     RectF m_drawClip{0, 0, -1, -1};

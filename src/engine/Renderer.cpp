@@ -115,6 +115,40 @@ std::string Describe(SDL_Renderer* renderer) {
     return name;
 }
 
+/// Whether the machine has a device OpenGL could draw on. Without one, OpenGL can only be a rasterizer
+/// on the CPU, and asking it its name would load that rasterizer for nothing.
+bool HasGpuDevice() {
+#ifdef __linux__
+    std::error_code ignored;
+    if (std::filesystem::exists("/dev/nvidia0", ignored)) return true;
+    for (const auto& node : std::filesystem::directory_iterator("/dev/dri", ignored)) {
+        const std::string name = node.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+/// What OpenGL draws with on this display ("llvmpipe (LLVM 15.0.6, 256 bits)"), read through a hidden
+/// window of its own, so that the game's window never loads a rasterizer it will not use (llvmpipe
+/// keeps a thread per core and tens of megabytes); empty when OpenGL cannot be used.
+std::string OpenGlRenderer() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return {};
+    std::string name;
+    if (SDL_GLContext gl = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+            if (const unsigned char* text = get(kGlRenderer)) name = reinterpret_cast<const char*>(text);
+        SDL_GL_DeleteContext(gl);
+    }
+    SDL_DestroyWindow(probe);
+    return name;
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window, Choice choice, std::string* error) {
@@ -122,20 +156,24 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window, Choice choic
     const int height = window.screenHeight();
     SDL_Renderer* sdl = nullptr;
     std::string description;
+    if (choice == Choice::Auto && !HasGpuDevice()) {
+        Log::Info("no GPU device (/dev/dri, /dev/nvidia0); drawing in software");
+        choice = Choice::Software;
+    }
+    if (choice == Choice::Auto) {
+        // A GPU emulated on the CPU draws the same frame several times slower than SDL's own blitters.
+        const std::string gl = OpenGlRenderer();
+        if (IsSoftwareRasterizerName(gl)) {
+            Log::Info("OpenGL is a software rasterizer (" + gl + "); drawing in software");
+            choice = Choice::Software;
+        }
+    }
     if (choice != Choice::Software) {
         constexpr Uint32 kAccelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC;
         sdl = SDL_CreateRenderer(window.sdlWindow(), -1, kAccelerated);
         if (!sdl) Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
     }
-    if (sdl) {
-        description = Describe(sdl);
-        // A GPU emulated on the CPU draws the same frame several times slower than SDL's own blitters.
-        if (choice == Choice::Auto && IsSoftwareRasterizerName(description)) {
-            Log::Info("OpenGL is a software rasterizer (" + description + "); drawing in software");
-            SDL_DestroyRenderer(sdl);
-            sdl = nullptr;
-        }
-    }
+    if (sdl) description = Describe(sdl);
     if (!sdl) {
         // The window's own framebuffer (X11 shared memory), not a texture through OpenGL again.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -131,7 +131,7 @@ void RenderContext::Replay() {
                 break;
             }
             case Command::Kind::Clip:
-                if (command.flipX) {
+                if (command.unclipped) {
                     m_drawClip = {0, 0, -1, -1};
                     SDL_RenderSetClipRect(m_renderer, nullptr);
                 } else {
@@ -169,7 +169,7 @@ void RenderContext::ApplyClip() {
     Command command;
     command.kind = Command::Kind::Clip;
     if (m_clips.empty())
-        command.flipX = true;
+        command.unclipped = true;
     else
         command.dest = m_clips.back();
     Record(std::move(command));

@@ -128,7 +128,8 @@ private:
         const Bitmap* bitmap = nullptr;
         std::uint64_t bitmapId = 0;
         RectF source;
-        RectF dest;  ///< Clip: the clip, none when `flipX`
+        RectF dest;  ///< Clip: the clip
+        bool unclipped = false;  ///< Clip: back to the whole screen
         Color color;
         float angle = 0.0f;
         Vector2 pivot;
@@ -141,8 +142,8 @@ private:
         bool SameAs(const Command& o) const {
             return kind == o.kind && bitmapId == o.bitmapId && source == o.source && dest == o.dest &&
                    color == o.color && angle == o.angle && pivot.x == o.pivot.x && pivot.y == o.pivot.y &&
-                   flipX == o.flipX && flipY == o.flipY && face == o.face && fontSize == o.fontSize &&
-                   text == o.text;
+                   flipX == o.flipX && flipY == o.flipY && unclipped == o.unclipped && face == o.face &&
+                   fontSize == o.fontSize && text == o.text;
         }
     };
     /// A bitmap seen as a surface, without copying its pixels.
@@ -162,7 +163,7 @@ private:
         double lastUsed = 0.0;
     };
 
-    /// Applies the top of the clip stack to the SDL renderer.
+    /// Records the top of the clip stack as the clip of the calls that follow.
     void ApplyClip();
     void Record(Command command);
     bool SameAsLastDrawn() const;

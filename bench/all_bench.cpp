@@ -107,6 +107,10 @@ void PrintTable(const CollectingReporter& r) {
     const auto floor = Ms(r, "BM_MatchFrameFloor");
     Row("  floor: its pictures blitted unscaled", floor, "ms", std::nullopt, "SDL's blitters, same run");
     Row("  drawn / floor", Ratio(drawn, floor), "x", kDrawnToFloorBudget);
+    std::optional<double> cacheMb;
+    if (auto found = r.Find("BM_MatchFrame/drawn:1"); found && found->counters.count("picture_cache_MB"))
+        cacheMb = found->counters.at("picture_cache_MB");
+    Row("  pictures kept pre-scaled for it", cacheMb, "MB", std::nullopt, "counted, at most 96 MB");
 
     const auto launchOnly = Ms(r, "BM_HeadlessRun/frames:1");
     const auto minute = Ms(r, "BM_HeadlessRun/frames:3600");

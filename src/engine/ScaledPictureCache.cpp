@@ -139,6 +139,43 @@ bool Draw(const Bitmap& bitmap, const ScaledPictureCache::Key& key, int x0, int 
     return opaque && (alphaAll & 0xFF000000u) == 0xFF000000u;
 }
 
+/// The whole of an unturned picture through SDL's own linear stretch (several times faster than Draw,
+/// and what SDL's renderer itself draws): the source region in the screen's format, tinted and mirrored
+/// first, then stretched. Null when SDL cannot; `opaque` says whether every pixel is.
+SDL_Surface* Stretch(const Bitmap& bitmap, const ScaledPictureCache::Key& key, bool& opaque) {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, key.srcW, key.srcH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return nullptr;
+    SDL_ConvertPixels(key.srcW, key.srcH, SDL_PIXELFORMAT_RGBA32, bitmap.At(key.srcX, key.srcY), bitmap.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, source->pixels, source->pitch);
+    const std::uint32_t tr = (key.tint >> 16) & 0xFF, tg = (key.tint >> 8) & 0xFF, tb = key.tint & 0xFF;
+    std::uint32_t alphaAll = 0xFF000000u;
+    for (int y = 0; y < key.srcH; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(source->pixels) + y * source->pitch);
+        for (int x = 0; x < key.srcW; ++x) {
+            std::uint32_t p = row[x];
+            alphaAll &= p;
+            if (key.tint != 0xFFFFFF)
+                p = (p & 0xFF000000u) | (((p >> 16) & 0xFF) * tr / 255) << 16 | (((p >> 8) & 0xFF) * tg / 255) << 8 |
+                    ((p & 0xFF) * tb / 255);
+            row[x] = p;
+        }
+        if (key.flipX) std::reverse(row, row + key.srcW);
+    }
+    if (key.flipY)
+        for (int y = 0; y < key.srcH / 2; ++y)
+            std::swap_ranges(static_cast<std::uint8_t*>(source->pixels) + y * source->pitch,
+                             static_cast<std::uint8_t*>(source->pixels) + y * source->pitch + key.srcW * 4,
+                             static_cast<std::uint8_t*>(source->pixels) + (key.srcH - 1 - y) * source->pitch);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out && SDL_SoftStretchLinear(source, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    SDL_FreeSurface(source);
+    opaque = (alphaAll & 0xFF000000u) == 0xFF000000u;
+    return out;
+}
+
 bool Drawable(const Bitmap& bitmap, const ScaledPictureCache::Key& key) {
     return key.width > 0 && key.height > 0 && key.srcW > 0 && key.srcH > 0 && key.srcX >= 0 && key.srcY >= 0 &&
            key.srcX + key.srcW <= bitmap.width && key.srcY + key.srcH <= bitmap.height &&
@@ -168,10 +205,15 @@ ScaledPictureCache::Picture ScaledPictureCache::MakePart(const Bitmap& bitmap, c
     const SDL_Rect wanted{visibleX, visibleY, visibleW, visibleH};
     SDL_Rect part;
     if (!SDL_IntersectRect(&bounds, &wanted, &part)) return {};
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return {};
-    const bool opaque = Draw(bitmap, key, part.x, part.y, part.w, part.h, static_cast<std::uint32_t*>(surface->pixels),
-                             surface->pitch / 4);
+    bool opaque = false;
+    // All of an unturned picture shows: SDL stretches it faster than Draw would.
+    SDL_Surface* surface = key.angle == 0 && SDL_RectEquals(&part, &bounds) ? Stretch(bitmap, key, opaque) : nullptr;
+    if (!surface) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return {};
+        opaque = Draw(bitmap, key, part.x, part.y, part.w, part.h, static_cast<std::uint32_t*>(surface->pixels),
+                      surface->pitch / 4);
+    }
     SDL_SetSurfaceBlendMode(surface, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceRLE(surface, 0);
     return Picture{surface, part.x, part.y, opaque, 0.0, static_cast<std::size_t>(part.w) * part.h * 4};

@@ -1,10 +1,14 @@
 // Every benchmark of bench/ in one run, then the figures that matter to a player side by side with
 // what they may cost:
-//   - a match frame, logic alone and drawn in software at 1080 x 1920, as a share of a 60 Hz frame;
+//   - a match frame, logic alone and drawn in software at 1080 x 1920, as a share of a 60 Hz frame, and
+//     the drawn frame against its floor (the same pictures blitted unscaled);
+//   - a minute of headless bot play against a headless launch alone;
 //   - a save (encode, digest, encrypt, crash-safe write) against the bare write and flush of its bytes;
 //   - the launch, from the engine's start to the main menu's first frame;
 //   - the peak memory of the whole run.
-// The budgets: the whole frame must fit in 1/60 s, and the logic leaves most of it to the drawing; a
+// The budgets: the whole frame must fit in 1/60 s, and the logic leaves most of it to the drawing; the
+// drawing costs at most half again what SDL's blitters need for its pictures; headless play draws
+// nothing, so a minute of it costs at most four launches; a
 // save runs on the frame that ends a match, so it fits in one frame; the launch reaches the menu's
 // first frame (the menu's build included) within two seconds; the game stays within 256 MB, what a
 // low-end phone grants an app.
@@ -28,6 +32,8 @@ constexpr double kLogicBudgetMs = kFrameMs * 0.25;
 constexpr double kSaveBudgetMs = kFrameMs;
 constexpr double kStartupBudgetMs = 2000.0;
 constexpr double kMemoryBudgetMb = 256.0;
+constexpr double kDrawnToFloorBudget = 1.5;
+constexpr double kHeadlessMinuteToLaunchBudget = 4.0;
 
 struct Result {
     double ms = 0.0;
@@ -78,6 +84,11 @@ std::optional<double> Ms(const CollectingReporter& r, const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<double> Ratio(std::optional<double> measured, std::optional<double> floor) {
+    if (!measured || !floor || *floor <= 0.0) return std::nullopt;
+    return *measured / *floor;
+}
+
 std::string ShareOfFrame(std::optional<double> ms) {
     if (!ms) return {};
     char text[64];
@@ -93,6 +104,19 @@ void PrintTable(const CollectingReporter& r) {
     const auto drawn = Ms(r, "BM_MatchFrame/drawn:1");
     Row("match frame, logic alone", logic, "ms", kLogicBudgetMs, ShareOfFrame(logic));
     Row("match frame, drawn in software 1080x1920", drawn, "ms", kFrameMs, ShareOfFrame(drawn));
+    const auto floor = Ms(r, "BM_MatchFrameFloor");
+    Row("  floor: its pictures blitted unscaled", floor, "ms", std::nullopt, "SDL's blitters, same run");
+    Row("  drawn / floor", Ratio(drawn, floor), "x", kDrawnToFloorBudget);
+    std::optional<double> cacheMb;
+    if (auto found = r.Find("BM_MatchFrame/drawn:1"); found && found->counters.count("picture_cache_MB"))
+        cacheMb = found->counters.at("picture_cache_MB");
+    Row("  pictures kept pre-scaled for it", cacheMb, "MB", std::nullopt, "counted, at most 96 MB");
+
+    const auto launchOnly = Ms(r, "BM_HeadlessRun/frames:1");
+    const auto minute = Ms(r, "BM_HeadlessRun/frames:3600");
+    Row("--headless --frames 1 (the process)", launchOnly, "ms", std::nullopt, "wall time, median of 3");
+    Row("--headless --autoplay --frames 3600", minute, "ms", std::nullopt, "wall time, median of 3");
+    Row("  3600 frames / 1 frame", Ratio(minute, launchOnly), "x", kHeadlessMinuteToLaunchBudget);
 
     const auto encode = Ms(r, "BM_SerializeWithDigestAndEncryption");
     const auto save = Ms(r, "BM_SaveProgressCrashSafe");
@@ -118,6 +142,8 @@ void PrintTable(const CollectingReporter& r) {
     const double peak = tw::bench::PeakMemoryKb() / 1024.0;
     Row("peak memory (VmHWM) of this run", peak > 0 ? std::optional(peak) : std::nullopt, "MB", kMemoryBudgetMb,
         "the highest of every benchmark run above");
+    std::printf("| %-44s | %s\n", "windowed: idle menu CPU, match 1080x1920",
+                "scripts/bench-window, run by scripts/bench after this table");
 }
 
 }  // namespace

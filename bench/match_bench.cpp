@@ -1,5 +1,6 @@
 // What a match costs: one frame of a running match played by the bot, headless without drawing and
-// drawn in software at 1080 x 1920, each also as a share of a 60 Hz frame; and a whole bot match of
+// drawn in software at 1080 x 1920, each also as a share of a 60 Hz frame; the floor of that drawing
+// (the same frame's pictures, already at their drawn size, blitted unscaled); and a whole bot match of
 // 1,000 steps from the scene load to the game-over menu.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <unordered_map>
+
+#include <SDL.h>
 
 #include "engine/AudioBackend.h"
 #include "engine/Engine.h"
@@ -17,7 +21,9 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
+#include "engine/RenderContext.h"
 #include "engine/Renderer.h"
+#include "engine/ScaledPictureCache.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -86,11 +92,62 @@ void BM_MatchFrame(benchmark::State& state) {
         }
         state.counters["share_of_60Hz_frame"] =
             benchmark::Counter(shares, benchmark::Counter::kAvgIterations);
+        if (draw) state.counters["picture_cache_MB"] = renderer->context().cachedPictureBytes() / (1024.0 * 1024.0);
     }
     renderer.reset();
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 BENCHMARK(BM_MatchFrame)->Arg(0)->Arg(1)->ArgName("drawn")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The floor of BM_MatchFrame/drawn:1 with SDL's blitters: the pictures of the same running match's
+/// frames, each already made at its drawn size in the screen's format, blitted unscaled in order onto a
+/// cleared 1080 x 1920 screen (opaque ones without blending). Only the blits are timed.
+void BM_MatchFrameFloor(benchmark::State& state) {
+    using Key = ScaledPictureCache::Key;
+    std::unique_ptr<Renderer> renderer = bench::OffscreenOrSkip(state, kScreenWidth, kScreenHeight);
+    if (!renderer) return;
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::unordered_map<Key, ScaledPictureCache::Picture, ScaledPictureCache::KeyHash> made;
+    double pictures = 0.0;
+    {
+        Engine engine(Engine::Options{.headless = true});
+        renderer->Install(engine);
+        OpenBotMatch();
+        engine.RunFrames(kWarmFrames);
+        for (auto _ : state) {
+            for (int i = 0; i < kMaxCatchUpFrames && !MatchRunning(); ++i) engine.RunFrame();
+            if (!MatchRunning()) {
+                state.SkipWithError("no match is running");
+                break;
+            }
+            engine.RunFrame();
+            const auto placed = renderer->context().LastFramePictures();
+            for (const RenderContext::PlacedPicture& p : placed) {
+                if (made.count(p.key)) continue;
+                made[p.key] = ScaledPictureCache::MakePart(*p.bitmap, p.key, -(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            SDL_FillRect(screen, nullptr, 0xFF000000u);
+            for (const RenderContext::PlacedPicture& p : placed) {
+                const ScaledPictureCache::Picture& picture = made[p.key];
+                if (!picture.surface) continue;
+                SDL_SetSurfaceAlphaMod(picture.surface, p.alpha);
+                SDL_SetSurfaceBlendMode(picture.surface,
+                                        picture.opaque && p.alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_Rect to{p.left + picture.offsetX, p.top + picture.offsetY, 0, 0};
+                SDL_BlitSurface(picture.surface, nullptr, screen, &to);
+            }
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            pictures += static_cast<double>(placed.size());
+        }
+    }
+    state.counters["pictures"] = benchmark::Counter(pictures, benchmark::Counter::kAvgIterations);
+    for (auto& [key, picture] : made) SDL_FreeSurface(picture.surface);
+    SDL_FreeSurface(screen);
+    renderer.reset();
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+BENCHMARK(BM_MatchFrameFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// A faultless bot match that fails on purpose after 1,000 steps, from the scene load to the
 /// game-over menu, headless without drawing (wall time).

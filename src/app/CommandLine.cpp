@@ -4,6 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/Renderer.h"
+
 namespace tw {
 namespace {
 
@@ -79,6 +81,12 @@ ParseResult CommandLine::Parse(int argc, char** argv) {
             auto text = value();
             if (!text) return missing("a file name");
             options.screenshot = *text;
+        } else if (option == "--renderer") {
+            auto text = value();
+            if (!text) return missing("auto, software or accelerated");
+            if (!Renderer::ChoiceFromText(*text))
+                return fail("--renderer expects auto, software or accelerated, not '" + std::string(*text) + "'");
+            options.renderer = *text;
         } else if (option == "--headless") {
             options.headless = true;
         } else if (option == "--autoplay") {
@@ -120,6 +128,7 @@ std::string CommandLine::UsageText() {
            "  --autoplay           let a bot play matches (in the Game scene unless --scene is given)\n"
            "  --autoplay-errors P  wrong bot moves with probability P (0 to 1); implies --autoplay\n"
            "  --screenshot FILE    write the last frame to FILE (PNG)\n"
+           "  --renderer KIND      auto (the default), software or accelerated drawing in the window\n"
            "  --decrypt-save       write the decrypted save text next to the save file\n"
            "  --help               show this text\n"
            "  --version            show the version\n";

@@ -20,6 +20,8 @@ struct CommandLine {
     /// Share of the bot's moves that are wrong on purpose, 0..1 (`--autoplay-errors P`).
     double autoplayErrors = 0.0;
     std::string screenshot;  ///< write the last frame here as PNG; empty: no screenshot
+    /// "auto", "software" or "accelerated" (`--renderer`); empty: the environment's, else auto.
+    std::string renderer;
     bool decryptSave = false;
     /// Hidden (crash tests): load the record, then save it again and again, one line on stdout each.
     bool saveLoop = false;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,7 +60,8 @@ bool WriteScreenshot(const CommandLine& options, Renderer& renderer) {
     return true;
 }
 
-/// No display needed: the software renderer draws into memory, on the virtual clock.
+/// No display needed, on the virtual clock. Only a screenshot is drawn (in software, into memory): the
+/// last frame, and nothing before it.
 int RunHeadless(const CommandLine& options) {
     std::string error;
     // Made before the scenes so that they see the simulated screen's size.
@@ -70,14 +72,21 @@ int RunHeadless(const CommandLine& options) {
     }
     AudioBackend::InstallDefault(true);
     Engine engine(Engine::Options{.headless = true});
-    renderer->Install(engine);
     RegisterScenes();
     if (!OpenFirstScene(options)) return 2;
+    const bool shoot = !options.screenshot.empty();
     int frames = 0;
+    bool lastDrawn = false;
     while (!FramesDone(options, frames) && !engine.quitRequested() && !Platform::QuitRequested()) {
+        // The frame the screenshot shows is drawn in its place in the frame's order, like any other.
+        lastDrawn = shoot && options.frames && frames + 1 == *options.frames;
+        if (lastDrawn) renderer->Install(engine);
         engine.RunFrame();
         ++frames;
     }
+    if (!shoot) return 0;
+    // A run that ended by itself (or after no frame): its state as it ended.
+    if (!lastDrawn) renderer->RenderFrame();
     return WriteScreenshot(options, *renderer) ? 0 : 1;
 }
 
@@ -96,6 +105,16 @@ int DisplayRefreshRate(const Window& window) {
     return mode.refresh_rate;
 }
 
+/// The command line's choice, else the environment's (TARNWHISTLE_RENDERER), else auto.
+Renderer::Choice ChooseRenderer(const CommandLine& options) {
+    if (auto choice = Renderer::ChoiceFromText(options.renderer)) return *choice;
+    const char* env = std::getenv("TARNWHISTLE_RENDERER");
+    if (!env || !*env) return Renderer::Choice::Auto;
+    if (auto choice = Renderer::ChoiceFromText(env)) return *choice;
+    Log::Warning(std::string("TARNWHISTLE_RENDERER=") + env + " is not auto, software or accelerated; using auto");
+    return Renderer::Choice::Auto;
+}
+
 double Seconds(Uint64 counter) { return double(counter) / double(SDL_GetPerformanceFrequency()); }
 
 /// The desktop loop: the window pumps events into the engine's input; frames follow the display's
@@ -107,7 +126,7 @@ int RunWindowed(const CommandLine& options) {
         std::fprintf(stderr, "tarnwhistle: %s; try --headless\n", error.c_str());
         return 1;
     }
-    std::unique_ptr<Renderer> renderer = Renderer::CreateForWindow(*window, &error);
+    std::unique_ptr<Renderer> renderer = Renderer::CreateForWindow(*window, ChooseRenderer(options), &error);
     if (!renderer) {
         std::fprintf(stderr, "tarnwhistle: %s\n", error.c_str());
         return 1;
@@ -135,9 +154,10 @@ int RunWindowed(const CommandLine& options) {
             if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
         const double ran = Seconds(SDL_GetPerformanceCounter() - started);
-        char summary[96];
-        std::snprintf(summary, sizeof summary, "%d frames in %.1f s (%.1f per second)", frames, ran,
-                      ran > 0.0 ? frames / ran : 0.0);
+        char summary[128];
+        std::snprintf(summary, sizeof summary, "%d frames in %.1f s (%.1f per second), %llu drawn", frames, ran,
+                      ran > 0.0 ? frames / ran : 0.0,
+                      static_cast<unsigned long long>(renderer->context().framesDrawn()));
         Log::Info(summary);
         if (code == 0 && !WriteScreenshot(options, *renderer)) code = 1;
         // Quitting is the last moment the desktop gives us: save as on losing focus.

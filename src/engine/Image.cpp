@@ -95,6 +95,7 @@ void Image::Draw(RenderContext& context) {
         if (const int radius = blurRadiusPixels(); radius > 0) {
             blurred = Blur::Cached(*sprite->pixels(), region, radius);
             bitmap = blurred.get();
+            context.HoldUntilDrawn(blurred);
             // Into the blurred copy's pixels, which may be fewer than the region's.
             const float sx = static_cast<float>(blurred->width) / region.w;
             const float sy = static_cast<float>(blurred->height) / region.h;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -41,6 +42,7 @@ Renderer::Renderer(SDL_Renderer* renderer, int width, int height)
 }
 
 Renderer::~Renderer() {
+    if (m_window) SDL_DelEventWatch(&Renderer::WatchEvents, this);
     if (g_installed == this) g_installed = nullptr;
     if (m_installedIn && Engine::HasCurrent() && &Engine::Current() == m_installedIn) m_installedIn->SetRenderer({});
     // Textures belong to the SDL renderer: free them before it goes.
@@ -48,9 +50,25 @@ Renderer::~Renderer() {
     if (m_target) SDL_DestroyTexture(m_target);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_stretched) SDL_FreeSurface(m_stretched);
 }
 
-std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height, std::string* error) {
+std::optional<Renderer::Choice> Renderer::ChoiceFromText(std::string_view text) {
+    if (text == "auto") return Choice::Auto;
+    if (text == "software") return Choice::Software;
+    if (text == "accelerated") return Choice::Accelerated;
+    return std::nullopt;
+}
+
+bool Renderer::IsSoftwareRasterizerName(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer"})
+        if (lower.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateSoftware(int width, int height, std::string* error) {
     if (width <= 0 || height <= 0) {
         Fail(error, "an offscreen screen needs a size of at least 1x1 pixels");
         return nullptr;
@@ -60,6 +78,8 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height, std::
         Fail(error, std::string("cannot make the offscreen surface: ") + SDL_GetError());
         return nullptr;
     }
+    // Copied whole to the window: alpha left by blending means nothing there.
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     if (!sdl) {
         Fail(error, std::string("cannot make the software renderer: ") + SDL_GetError());
@@ -68,22 +88,106 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height, std::
     }
     std::unique_ptr<Renderer> renderer(new Renderer(sdl, width, height));
     renderer->m_surface = surface;
+    renderer->m_context->SetSoftwareTarget(surface);
+    renderer->m_description = "software";
     return renderer;
 }
 
-std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window, std::string* error) {
-    constexpr Uint32 kAccelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC;
-    SDL_Renderer* sdl = SDL_CreateRenderer(window.sdlWindow(), -1, kAccelerated);
-    if (!sdl) {
-        Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        sdl = SDL_CreateRenderer(window.sdlWindow(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height, std::string* error) {
+    return CreateSoftware(width, height, error);
+}
+
+namespace {
+
+/// The SDL renderer's name, and for OpenGL what GL says draws (e.g. "opengl: llvmpipe (LLVM 15.0.6, 256 bits)").
+std::string Describe(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return "unknown";
+    std::string name = info.name ? info.name : "unknown";
+    if (name.rfind("opengl", 0) == 0) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        // The renderer's context is current on this thread once it is made.
+        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+            if (const unsigned char* text = get(kGlRenderer)) name += std::string(": ") + reinterpret_cast<const char*>(text);
+        }
     }
-    if (!sdl) {
-        Fail(error, std::string("cannot make a renderer for the window: ") + SDL_GetError());
-        return nullptr;
+    return name;
+}
+
+/// Whether the machine has a device OpenGL could draw on. Without one, OpenGL can only be a rasterizer
+/// on the CPU, and asking it its name would load that rasterizer for nothing.
+bool HasGpuDevice() {
+#ifdef __linux__
+    std::error_code ignored;
+    if (std::filesystem::exists("/dev/nvidia0", ignored)) return true;
+    for (const auto& node : std::filesystem::directory_iterator("/dev/dri", ignored)) {
+        const std::string name = node.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
     }
+    return false;
+#else
+    return true;
+#endif
+}
+
+/// What OpenGL draws with on this display ("llvmpipe (LLVM 15.0.6, 256 bits)"), read through a hidden
+/// window of its own, so that the game's window never loads a rasterizer it will not use (llvmpipe
+/// keeps a thread per core and tens of megabytes); empty when OpenGL cannot be used.
+std::string OpenGlRenderer() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return {};
+    std::string name;
+    if (SDL_GLContext gl = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+            if (const unsigned char* text = get(kGlRenderer)) name = reinterpret_cast<const char*>(text);
+        SDL_GL_DeleteContext(gl);
+    }
+    SDL_DestroyWindow(probe);
+    return name;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window, Choice choice, std::string* error) {
     const int width = window.screenWidth();
     const int height = window.screenHeight();
+    SDL_Renderer* sdl = nullptr;
+    std::string description;
+    if (choice == Choice::Auto && !HasGpuDevice()) {
+        Log::Info("no GPU device (/dev/dri, /dev/nvidia0); drawing in software");
+        choice = Choice::Software;
+    }
+    if (choice == Choice::Auto) {
+        // A GPU emulated on the CPU draws the same frame several times slower than SDL's own blitters.
+        const std::string gl = OpenGlRenderer();
+        if (IsSoftwareRasterizerName(gl)) {
+            Log::Info("OpenGL is a software rasterizer (" + gl + "); drawing in software");
+            choice = Choice::Software;
+        }
+    }
+    if (choice != Choice::Software) {
+        constexpr Uint32 kAccelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC;
+        sdl = SDL_CreateRenderer(window.sdlWindow(), -1, kAccelerated);
+        if (!sdl) Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    }
+    if (sdl) description = Describe(sdl);
+    if (!sdl) {
+        // The window's own framebuffer (X11 shared memory), not a texture through OpenGL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window.sdlWindow())) {
+            Fail(error, std::string("cannot draw in the window: ") + SDL_GetError());
+            return nullptr;
+        }
+        std::unique_ptr<Renderer> renderer = CreateSoftware(width, height, error);
+        if (!renderer) return nullptr;
+        renderer->m_window = &window;
+        SDL_AddEventWatch(&Renderer::WatchEvents, renderer.get());
+        Log::Info("drawing in software");
+        return renderer;
+    }
     SDL_Texture* target =
         SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!target) {
@@ -96,7 +200,29 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window, std::string*
     std::unique_ptr<Renderer> renderer(new Renderer(sdl, width, height));
     renderer->m_target = target;
     renderer->m_window = &window;
+    renderer->m_description = description;
+    SDL_AddEventWatch(&Renderer::WatchEvents, renderer.get());
+    Log::Info("drawing with " + description);
     return renderer;
+}
+
+int Renderer::WatchEvents(void* self, SDL_Event* event) {
+    auto* renderer = static_cast<Renderer*>(self);
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+        renderer->m_targetLost = true;
+    } else if (event->type == SDL_WINDOWEVENT && renderer->m_window &&
+               event->window.windowID == SDL_GetWindowID(renderer->m_window->sdlWindow())) {
+        switch (event->window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: renderer->m_presentPending = true; break;
+            default: break;
+        }
+    }
+    return 0;
 }
 
 void Renderer::Install(Engine& engine) {
@@ -111,24 +237,32 @@ Renderer* Renderer::Installed() {
 }
 
 void Renderer::RenderFrame() {
+    // A lost target texture holds nothing: the frame is drawn whatever it shows.
+    if (m_targetLost.exchange(false)) m_context->Invalidate();
     if (m_target) SDL_SetRenderTarget(m_renderer, m_target);
     m_context->BeginFrame(Engine::HasCurrent() ? Time::realtimeAsDouble() : 0.0);
 
     Camera* camera = Engine::HasCurrent() ? Camera::main() : nullptr;
-    const Color clear = camera ? camera->backgroundColor : Color::black();
-    SDL_SetRenderDrawColor(m_renderer, Color::Byte(clear.r), Color::Byte(clear.g), Color::Byte(clear.b), 255);
-    SDL_RenderClear(m_renderer);
+    m_context->Clear(camera ? camera->backgroundColor : Color::black());
 
     m_spritesDrawn = 0;
     if (camera) DrawWorld(*camera);
     if (Engine::HasCurrent()) Canvas::RenderAll(*m_context);
-    m_context->EndFrame();
+    const bool drew = m_context->EndFrame();
+    if (m_target) SDL_SetRenderTarget(m_renderer, nullptr);
 
-    if (!m_target) {
-        SDL_RenderFlush(m_renderer);
+    if (!m_window) {
+        if (drew) SDL_RenderFlush(m_renderer);
         return;
     }
-    SDL_SetRenderTarget(m_renderer, nullptr);
+    if (drew || m_presentPending.exchange(false)) Present();
+}
+
+void Renderer::Present() {
+    if (m_surface) {
+        PresentSoftware();
+        return;
+    }
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     int outputW = 0;
@@ -139,6 +273,31 @@ void Renderer::RenderFrame() {
     const SDL_FRect dst{box.x, box.y, box.w, box.h};
     SDL_RenderCopyF(m_renderer, m_target, nullptr, &dst);
     SDL_RenderPresent(m_renderer);
+}
+
+void Renderer::PresentSoftware() {
+    SDL_RenderFlush(m_renderer);
+    SDL_Surface* out = SDL_GetWindowSurface(m_window->sdlWindow());
+    if (!out) return;
+    const RectF box = Window::Letterbox({static_cast<float>(out->w), static_cast<float>(out->h)},
+                                        {static_cast<float>(m_width), static_cast<float>(m_height)});
+    SDL_Rect dst{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                 static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    if (dst.w != out->w || dst.h != out->h) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+    SDL_Surface* shown = m_surface;
+    if (dst.w != m_width || dst.h != m_height) {
+        // Smooth, not blocky: stretched in the screen's own format, then copied.
+        if (!m_stretched || m_stretched->w != dst.w || m_stretched->h != dst.h) {
+            if (m_stretched) SDL_FreeSurface(m_stretched);
+            m_stretched = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (m_stretched) SDL_SetSurfaceBlendMode(m_stretched, SDL_BLENDMODE_NONE);
+        }
+        if (!m_stretched || SDL_SoftStretchLinear(m_surface, nullptr, m_stretched, nullptr) != 0) return;
+        shown = m_stretched;
+    }
+    SDL_BlitSurface(shown, nullptr, out, &dst);
+    SDL_UpdateWindowSurface(m_window->sdlWindow());
 }
 
 namespace {

@@ -30,7 +30,9 @@ SDL_Texture* TextureCache::Get(const Bitmap& bitmap, double nowSeconds) {
     SDL_UpdateTexture(texture, nullptr, bitmap.pixels.data(), bitmap.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    m_entries.emplace(bitmap.id, Entry{texture, nowSeconds});
+    const std::size_t bytes = static_cast<std::size_t>(bitmap.width) * bitmap.height * 4;
+    m_entries.emplace(bitmap.id, Entry{texture, nowSeconds, bytes});
+    m_bytes += bytes;
     ++m_made;
     return texture;
 }
@@ -38,6 +40,7 @@ SDL_Texture* TextureCache::Get(const Bitmap& bitmap, double nowSeconds) {
 void TextureCache::Evict(double nowSeconds) {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (nowSeconds - it->second.lastUsed > kKeepSeconds) {
+            m_bytes -= it->second.bytes;
             SDL_DestroyTexture(it->second.texture);
             it = m_entries.erase(it);
         } else {
@@ -49,6 +52,12 @@ void TextureCache::Evict(double nowSeconds) {
 void TextureCache::Clear() {
     for (auto& [id, entry] : m_entries) SDL_DestroyTexture(entry.texture);
     m_entries.clear();
+    m_bytes = 0;
+}
+
+void TextureCache::Touch(std::uint64_t id, double nowSeconds) {
+    auto found = m_entries.find(id);
+    if (found != m_entries.end()) found->second.lastUsed = nowSeconds;
 }
 
 }  // namespace tw

@@ -34,7 +34,8 @@ TEST(CommandLine, NoArgumentsGiveThePortraitWindowDefaults) {
 TEST(CommandLine, ReadsEveryOption) {
     ParseResult result =
         ParseArgs({"--size", "1080x1920", "--scene", "Menu", "--data-dir", "/tmp/tw data", "--headless", "--frames",
-                   "120", "--autoplay", "--screenshot", "out/last.png", "--decrypt-save", "--help", "--version"});
+                   "120", "--autoplay", "--screenshot", "out/last.png", "--decrypt-save", "--help", "--version",
+                   "--renderer", "software"});
     ASSERT_TRUE(result) << result.error;
     const CommandLine& options = *result.options;
     EXPECT_EQ(options.width, 1080);
@@ -45,6 +46,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(options.frames, 120);
     EXPECT_TRUE(options.autoplay);
     EXPECT_EQ(options.screenshot, "out/last.png");
+    EXPECT_EQ(options.renderer, "software");
     EXPECT_TRUE(options.decryptSave);
     EXPECT_TRUE(options.help);
     EXPECT_TRUE(options.version);
@@ -126,6 +128,9 @@ TEST(CommandLine, RejectsBadInputNamingTheOption) {
         {{"--scene", "--headless"}, "--scene"},
         {{"--data-dir"}, "--data-dir"},
         {{"--screenshot"}, "--screenshot"},
+        {{"--renderer"}, "--renderer"},
+        {{"--renderer", "opengl"}, "--renderer"},
+        {{"--renderer", "Software"}, "--renderer"},
         {{"--headless", "--frames", "5", "--bogus"}, "--bogus"},
         {{"--autoplay-errors"}, "--autoplay-errors"},
         {{"--autoplay-errors", "--headless"}, "--autoplay-errors"},
@@ -154,7 +159,7 @@ TEST(CommandLine, RejectsBadInputNamingTheOption) {
 TEST(CommandLine, UsageTextListsEveryOption) {
     const std::string usage = CommandLine::UsageText();
     for (const char* option : {"--size WxH", "--scene NAME", "--data-dir DIR", "--headless", "--frames N",
-                               "--autoplay", "--autoplay-errors P", "--screenshot FILE", "--decrypt-save",
+                               "--autoplay", "--autoplay-errors P", "--screenshot FILE", "--renderer KIND", "--decrypt-save",
                                "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }

@@ -43,6 +43,14 @@ posted=$(grep -c '"score":' "$board")
 top=$(grep -o '"score": *[0-9]*' "$board" | head -n 1 | grep -o '[0-9]*$')
 [[ $top -eq $best ]] || fail "the board's best score is $top, the record's high score $best"
 
+# Only the screenshot's frame is drawn, and it is written whether the run ends by its count or at once.
+for frames in 0 3; do
+    "$exe" --headless --frames $frames --scene MainMenu --size 90x160 --data-dir "$dir" --screenshot "$dir/shot$frames.png" \
+        2>/dev/null || fail "screenshot run of $frames frames exited $?"
+    [[ $(head -c 8 "$dir/shot$frames.png" | od -An -c | tr -d ' ') == '211PNG\r\n032\n' ]] ||
+        fail "no PNG after a screenshot run of $frames frames"
+done
+
 set +e
 "$exe" --frames nope >/dev/null 2>&1; code=$?
 [[ $code -eq 2 ]] || fail "a malformed option exited $code, not 2"

@@ -6,15 +6,22 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
+#include "engine/Image.h"
+#include "engine/Mask.h"
+#include "engine/RectTransform.h"
 #include "engine/Renderer.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
 #include "engine/Time.h"
 #include "support/TestWorld.h"
 
@@ -218,7 +225,7 @@ TEST_F(RendererTest, DrawsARegionOfASharedBitmap) {
     EXPECT_TRUE(Near(Pixel(22, 92), kWhite));
     EXPECT_TRUE(Near(Pixel(70, 100), kRed));
     EXPECT_TRUE(Near(Pixel(78, 108), kRed));
-    EXPECT_EQ(renderer->context().textures().size(), 1) << "one texture for the shared bitmap";
+    EXPECT_EQ(renderer->context().cachedPictureBytes(), 0u) << "drawn unscaled from the shared bitmap itself";
 }
 
 TEST_F(RendererTest, NestedClipsIntersect) {
@@ -290,6 +297,8 @@ TEST_F(RendererTest, DrawsTextInItsColourPlacedInItsBox) {
 }
 
 TEST_F(RendererTest, MakesEachTextureOnceAndFreesTheUnusedOnes) {
+    // Textures are SDL's renderer's path; the software path blits the bitmaps themselves.
+    renderer->context().SetSoftwareTarget(nullptr);
     auto shared = Sprite::Create(Solid(8, 8, kRed), {}, {0.5f, 0.5f}, 20.0f);
     GameObject& crowd = scene().Create("Crowd");
     for (int i = 0; i < 50; ++i) Place("One", shared, {static_cast<float>(i % 5) - 2.0f, 0.0f}, &crowd);
@@ -321,6 +330,131 @@ TEST_F(RendererTest, MakesEachTextureOnceAndFreesTheUnusedOnes) {
     crowd.SetActive(true);
     Step();
     EXPECT_EQ(textures.texturesMade(), 3u) << "a freed texture is made again when needed";
+}
+
+/// A world and an interface with one of everything a frame can show, for the cases below.
+struct StillScene {
+    SpriteRenderer* sun = nullptr;
+    SpriteRenderer* hill = nullptr;
+    Image* panel = nullptr;
+    Text* label = nullptr;
+    GameObject* window = nullptr;  ///< a mask, clipping `inside`
+    Image* inside = nullptr;
+    Canvas* canvas = nullptr;
+    std::shared_ptr<Bitmap> paint;
+};
+
+struct StillCase {
+    const char* change;
+    std::function<void(StillScene&, Camera&)> apply;
+};
+
+TEST_F(RendererTest, AStillSceneIsNotDrawnAgainAndEveryKindOfChangeIs) {
+    const std::vector<StillCase> cases = {
+        {"a sprite moves", [](StillScene& s, Camera&) { s.sun->transform().localPosition.x += 0.25f; }},
+        {"a sprite turns", [](StillScene& s, Camera&) { s.sun->transform().localEulerAngles = {0, 0, 10}; }},
+        {"a sprite grows", [](StillScene& s, Camera&) { s.sun->transform().localScale = {1.5f, 1.5f, 1}; }},
+        {"a sprite is tinted", [](StillScene& s, Camera&) { s.sun->color = Color(1, 0.5f, 0.5f, 1); }},
+        {"a sprite fades", [](StillScene& s, Camera&) { s.sun->color.a = 0.5f; }},
+        {"a sprite is mirrored", [](StillScene& s, Camera&) { s.sun->flipX = true; }},
+        {"a sprite changes picture",
+         [](StillScene& s, Camera&) { s.sun->sprite = Sprite::Create(Solid(30, 30, kGreen), {}, {0.5f, 0.5f}, 20.0f); }},
+        {"a picture's pixels change",
+         [](StillScene& s, Camera&) {
+             s.paint->SetPixel(0, 0, kRed);
+             s.paint->Touch();
+         }},
+        {"sorting orders swap", [](StillScene& s, Camera&) { s.hill->sortingOrder = -1; }},
+        {"a sprite renderer is switched off", [](StillScene& s, Camera&) { s.sun->SetEnabled(false); }},
+        {"an object is deactivated", [](StillScene& s, Camera&) { s.hill->gameObject().SetActive(false); }},
+        {"the camera moves", [](StillScene&, Camera& c) { c.transform().localPosition.y += 0.5f; }},
+        {"the camera zooms", [](StillScene&, Camera& c) { c.orthographicSize = 6.0f; }},
+        {"the background colour changes", [](StillScene&, Camera& c) { c.backgroundColor = kBlue; }},
+        {"an image fills less", [](StillScene& s, Camera&) { s.panel->fillAmount = 0.5f; }},
+        {"an image changes colour", [](StillScene& s, Camera&) { s.panel->color = kRed; }},
+        {"an element moves",
+         [](StillScene& s, Camera&) { RectTransform::Of(s.panel->gameObject()).SetAnchoredPosition({0, 300}); }},
+        {"a text changes", [](StillScene& s, Camera&) { s.label->text = "Best 43"; }},
+        {"a text changes colour", [](StillScene& s, Camera&) { s.label->color = kGreen; }},
+        {"a text grows", [](StillScene& s, Camera&) { s.label->fontSize = 90; }},
+        {"a mask narrows its clip",
+         [](StillScene& s, Camera&) { RectTransform::Of(*s.window).SetSizeDelta({300, 300}); }},
+        {"the canvas is switched off", [](StillScene& s, Camera&) { s.canvas->SetEnabled(false); }},
+    };
+    for (const StillCase& c : cases) {
+        SCOPED_TRACE(c.change);
+        for (GameObject* root : scene().GetRootGameObjects())
+            if (root->name() != "Main Camera") Destroy(*root);
+        camera->transform().localPosition = {0, 0, -10};
+        camera->orthographicSize = 5.0f;
+        camera->backgroundColor = kBackground;
+        Step();
+
+        StillScene s;
+        s.paint = std::make_shared<Bitmap>(Bitmap::Make(16, 16, "paint"));
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) s.paint->SetPixel(x, y, kWhite);
+        s.sun = &Place("Sun", Sprite::Create(s.paint, {}, {0.5f, 0.5f}, 20.0f), {0, 2});
+        s.hill = &Place("Hill", Sprite::Create(Solid(60, 20, kGreen), {}, {0.5f, 0.5f}, 20.0f), {0, 2});
+        s.hill->sortingOrder = 1;
+        GameObject& ui = scene().Create("Canvas");
+        RectTransform::Of(ui);
+        s.canvas = &ui.AddComponent<Canvas>();
+        ui.AddComponent<CanvasScaler>();
+        GameObject& panel = ui.CreateChild("Panel");
+        RectTransform::Of(panel).SetSizeDelta({600, 200});
+        RectTransform::Of(panel).SetAnchoredPosition({0, -500});
+        s.panel = &panel.AddComponent<Image>();
+        s.panel->sprite = Sprite::Create(Quadrants(20));
+        GameObject& label = ui.CreateChild("Label");
+        RectTransform::Of(label).SetSizeDelta({800, 200});
+        RectTransform::Of(label).SetAnchoredPosition({0, 600});
+        s.label = &label.AddComponent<Text>();
+        s.label->text = "Best 42";
+        s.label->fontSize = 80;
+        s.window = &ui.CreateChild("Window");
+        RectTransform::Of(*s.window).SetSizeDelta({700, 700});
+        s.window->AddComponent<Image>();
+        s.window->AddComponent<Mask>().showMaskGraphic = false;
+        GameObject& inside = s.window->CreateChild("Inside");
+        RectTransform::Of(inside).SetSizeDelta({1000, 1000});
+        s.inside = &inside.AddComponent<Image>();
+        s.inside->color = kRed;
+
+        Step(2);
+        const RenderContext& context = renderer->context();
+        const std::uint64_t drawn = context.framesDrawn();
+        const std::uint64_t skipped = context.framesSkipped();
+        const Bitmap before = renderer->Screenshot();
+        Step(5);
+        EXPECT_EQ(context.framesDrawn(), drawn) << "a still frame was drawn";
+        EXPECT_EQ(context.framesSkipped(), skipped + 5);
+        EXPECT_EQ(renderer->Screenshot().pixels, before.pixels) << "the last picture stays on the screen";
+
+        c.apply(s, *camera);
+        Step();
+        EXPECT_EQ(context.framesDrawn(), drawn + 1) << "the change was not drawn";
+    }
+}
+
+TEST(RendererChoice, TellsARasterizerOnTheCpuFromAGpu) {
+    struct Case {
+        const char* name;
+        bool cpu;
+    };
+    const Case cases[] = {
+        {"opengl: llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"opengl: softpipe", true},
+        {"opengles2: Software Rasterizer", true},
+        {"opengl: Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"opengl: NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"opengl: AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Renderer::IsSoftwareRasterizerName(c.name), c.cpu) << c.name;
+    EXPECT_EQ(Renderer::ChoiceFromText("auto"), Renderer::Choice::Auto);
+    EXPECT_EQ(Renderer::ChoiceFromText("software"), Renderer::Choice::Software);
+    EXPECT_EQ(Renderer::ChoiceFromText("accelerated"), Renderer::Choice::Accelerated);
+    EXPECT_EQ(Renderer::ChoiceFromText("gpu"), std::nullopt);
 }
 
 std::filesystem::path TestOutputFolder() {

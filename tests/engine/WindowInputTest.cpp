@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -314,10 +315,14 @@ TEST_F(WindowInput, TheWindowShowsTheSimulatedScreenLetterBoxedAndScreenshotsAtI
     EXPECT_EQ(shot.GetPixel(0, 0), Color::Hex(0xCC2211));
     EXPECT_EQ(shot.GetPixel(1079, 1919), Color::Hex(0xCC2211));
 
-    // What the window shows: bars on both sides, the screen in between.
+    // What the window shows: bars on both sides, the screen in between. Without a GPU the frame goes to
+    // the window's own framebuffer.
+    ASSERT_TRUE(renderer->software());
     std::vector<Uint32> shown(1000 * 960);
-    ASSERT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window->sdlWindow()), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                   shown.data(), 1000 * 4),
+    SDL_Surface* surface = SDL_GetWindowSurface(window->sdlWindow());
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    ASSERT_EQ(SDL_ConvertPixels(1000, 960, surface->format->format, surface->pixels, surface->pitch,
+                                SDL_PIXELFORMAT_ARGB8888, shown.data(), 1000 * 4),
               0)
         << SDL_GetError();
     auto at = [&](int x, int y) { return shown[static_cast<size_t>(y) * 1000 + x] & 0xFFFFFF; };
@@ -329,6 +334,41 @@ TEST_F(WindowInput, TheWindowShowsTheSimulatedScreenLetterBoxedAndScreenshotsAtI
     // A renderer that goes first takes itself out of the frame.
     renderer.reset();
     Step();
+}
+
+TEST_F(WindowInput, AStillFrameIsNotShownAgainUntilTheWindowIsExposed) {
+    std::unique_ptr<Renderer> renderer = Renderer::CreateForWindow(*window);
+    ASSERT_NE(renderer, nullptr);
+    renderer->Install(engine());
+    SceneManager::GetActiveScene().Create("Main Camera").AddComponent<Camera>().backgroundColor = Color::Hex(0xCC2211);
+    Step(2);
+    SDL_Surface* surface = SDL_GetWindowSurface(window->sdlWindow());
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    auto centre = [&] {
+        Uint32 pixel = 0;
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + surface->pitch * (surface->h / 2);
+        std::memcpy(&pixel, row + surface->format->BytesPerPixel * (surface->w / 2), sizeof pixel);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        return (r << 16) | (g << 8) | b;
+    };
+    ASSERT_EQ(centre(), 0xCC2211);
+
+    // Something else painted over the window: a still frame leaves it so...
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 255, 0));
+    Step(3);
+    EXPECT_EQ(centre(), 0x00FF00);
+
+    // ...until the window says it must be shown again.
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window->sdlWindow());
+    SDL_PushEvent(&exposed);
+    window->PumpEvents();
+    Step();
+    EXPECT_EQ(centre(), 0xCC2211);
+    renderer.reset();
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 constexpr int kSlideshowStickers = 8;
 constexpr float kSlideSeconds = 3.0f;
 constexpr Vector2 kWideButton{440.0f, 170.0f};
+/// A press on a locked button: a short head shake and the hint under the buttons for two seconds.
+constexpr float kLockedHintSeconds = 2.0f;
+constexpr float kLockedShakeSeconds = 0.4f;
+constexpr float kLockedShakeDistance = 20.0f;
+/// The hint's plate: dark enough for white type over any sky.
+constexpr Color kHintPlate{0.14f, 0.08f, 0.32f, 0.88f};
 
 /// Lays `glyph` over `base` with its top-left corner at (x0, y0), alpha over.
 void Overlay(Bitmap& base, const Bitmap& glyph, int x0, int y0) {
@@ -131,6 +137,19 @@ void BuildHomePage(GameObject& canvas, MenuManager& menu) {
     menu.disabledSprite = LockedFace(w, h, false);
     menu.disabledMissions = LockedFace(w, h, false);
     menu.disabledShop = LockedFace(w, h, false);
+
+    // What a press on a locked button answers, under the buttons; shown by the menu for a moment.
+    Image& hint = Picture(buttons, "LockedHint", AlongBottom(-130, {860, 110}),
+                          PillArt(860, 110, kHintPlate, "lockedHintPlate"), false);
+    Localize(Fitted(Label(hint.gameObject(), "LockedHintText", Filling(16), "Play the tutorial first",
+                          {50, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
+                    30, 50),
+             "lockedHintText");
+    hint.gameObject().SetActive(false);
+    menu.lockedHint = &hint.gameObject();
+    menu.lockedHintSeconds = kLockedHintSeconds;
+    menu.lockedShakeSeconds = kLockedShakeSeconds;
+    menu.lockedShakeDistance = kLockedShakeDistance;
 
     const Ref<MenuManager> m = &menu;
     Bind(*menu.play, WithSound(menu, &MenuManager::Jugar));

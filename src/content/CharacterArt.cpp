@@ -988,6 +988,13 @@ Bitmap CharacterArt::Frame(const CharacterData& character, int frame) {
         painter.FillSoft(Sdf::Ellipse({kFrameSize * 0.5f, kFrameFootY - 1.0f}, {30.0f * pose.squashX, 4.0f}),
                          Color(0, 0, 0, 0.22f), 3.0f);
     }
+    // A light rim outside the dark outline: on a dark backdrop the rim shows the figure's shape, on a
+    // light one the outline does, so every character reads against every theme.
+    Sdf rim = built.figure.Silhouette(m).Grown(kFrameRim);
+    // Not under the soles of a figure that stands: it stands on the foot row.
+    if (frame != kDeathFrame && pose.rise == 0.0f)
+        rim = Sdf::Intersect(rim, Sdf::RoundRect({-10.0f, -10.0f, kFrameSize + 20.0f, kFrameFootY + 10.0f}, 0));
+    painter.Fill(rim.Baked(kFrameSize, kFrameSize, 8.0f, 2), Color(1, 1, 1, 0.92f));
     built.figure.Render(painter, m);
     return painter.ToBitmap(FrameName(character, frame));
 }

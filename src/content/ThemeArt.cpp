@@ -385,6 +385,8 @@ Bitmap DrawObstacle(const ThemeData& t) {
 // ---------------------------------------------------------------------------------------------
 // Background layers.
 
+// The sun and moon hang below the top fifth of the sky, at a side: the top holds the menu's title and
+// the match's score, which must not stand on their glow.
 Bitmap DrawSky(const ThemeData& t) {
     const int W = ThemeArt::LayerWidth(BackgroundLayer::StaticBackground),
               H = ThemeArt::LayerHeight(BackgroundLayer::StaticBackground);
@@ -420,7 +422,7 @@ Bitmap DrawSky(const ThemeData& t) {
     };
     switch (t.sky) {
         case SkyStyle::day: {
-            const Vector2 sun{fw * 0.74f, fh * 0.16f};
+            const Vector2 sun{fw * 0.8f, fh * 0.3f};
             p.FillSoft(Sdf::Circle(sun, 40), WithAlpha(pal.glow, 0.35f), 30);
             p.Fill(Sdf::Circle(sun, 20), Paint::Radial(sun, 20, kWhite, pal.glow));
             cloud({fw * 0.25f, fh * 0.22f}, 1.1f, 0.9f);
@@ -443,7 +445,7 @@ Bitmap DrawSky(const ThemeData& t) {
         }
         case SkyStyle::dusk: {
             stars(40, fh * 0.5f, 0.7f);
-            const Vector2 moon{fw * 0.28f, fh * 0.2f};
+            const Vector2 moon{fw * 0.2f, fh * 0.31f};
             p.FillSoft(Sdf::Circle(moon, 30), WithAlpha(pal.glow, 0.3f), 24);
             p.Fill(Sdf::Subtract(Sdf::Circle(moon, 17), Sdf::Circle(moon + Vector2{8, -5}, 14)),
                    Paint::Radial(moon, 17, kWhite, pal.glow));
@@ -452,7 +454,7 @@ Bitmap DrawSky(const ThemeData& t) {
         }
         case SkyStyle::night: {
             stars(110, fh * 0.9f, 0.9f);
-            const Vector2 moon{fw * 0.72f, fh * 0.15f};
+            const Vector2 moon{fw * 0.8f, fh * 0.3f};
             p.FillSoft(Sdf::Circle(moon, 42), WithAlpha(pal.glow, 0.25f), 34);
             const Sdf disc = Sdf::Circle(moon, 21);
             p.Fill(disc, Paint::Radial(moon + Vector2{-5, -5}, 26, kWhite, pal.glow));

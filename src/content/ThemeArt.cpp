@@ -265,7 +265,7 @@ Bitmap DrawObstacle(const ThemeData& t) {
             for (const float x : {42.0f, fw - 42.0f})
                 p.Fill(Sdf::RoundPolygon({{x - 8, cy - 29}, {x + 8, cy - 29}, {x, cy - 44}}, 2).Grown(1.5f),
                        Ink(wood));
-            const Sdf log = Sdf::Capsule({24, cy}, {fw - 24, cy}, 21);
+            const Sdf log = Sdf::Capsule({36, cy}, {fw - 36, cy}, 21);
             p.DropShadow(log, {0, 5}, 5, Color(0, 0, 0, 0.25f));
             p.Fill(log.Grown(3), Ink(o));
             p.Fill(log, Paint::Vertical(cy - 21, cy + 21, Tint(o, 0.25f), Shade(o, 0.25f)));
@@ -277,11 +277,11 @@ Bitmap DrawObstacle(const ThemeData& t) {
                 p.Fill(Sdf::Intersect(log, Sdf::Capsule({x0, y}, {x1, y}, 1.2f)),
                        WithAlpha(Shade(o, 0.45f), 0.7f));
             }
-            const Sdf end = Sdf::Ellipse({fw - 26, cy}, {11, 20});
+            const Sdf end = Sdf::Ellipse({fw - 38, cy}, {11, 20});
             p.Fill(end.Grown(2.5f), Ink(o));
             p.Fill(end, Color::Hex(0xE9C48A));
             for (float r = 5; r < 18; r += 5)
-                p.Fill(Sdf::Ellipse({fw - 26, cy}, {r * 0.55f, r}).Shell(1.4f),
+                p.Fill(Sdf::Ellipse({fw - 38, cy}, {r * 0.55f, r}).Shell(1.4f),
                        WithAlpha(Color::Hex(0xA8793F), 0.8f));
             // Rope lashed round the log where the posts hold it.
             for (const float x : {42.0f, fw - 42.0f})
@@ -323,7 +323,7 @@ Bitmap DrawObstacle(const ThemeData& t) {
             break;
         }
         case ObstacleStyle::icicles: {
-            posts(24, 30, 7, Color::Hex(0x8A6A55), Ink(Color::Hex(0x8A6A55)));
+            posts(28, 30, 7, Color::Hex(0x8A6A55), Ink(Color::Hex(0x8A6A55)));
             std::vector<Sdf> ice;
             for (int i = 0; i < 11; ++i) {
                 const float x = 38 + i * 18.0f;
@@ -338,7 +338,7 @@ Bitmap DrawObstacle(const ThemeData& t) {
                 const float x = 36 + i * 18.0f;
                 p.Fill(Sdf::Intersect(icicles, Sdf::Capsule({x, 54}, {x, 70}, 1.4f)), WithAlpha(kWhite, 0.7f));
             }
-            const Sdf bar = Sdf::RoundRect({10, 28, fw - 20, 28}, 13);
+            const Sdf bar = Sdf::RoundRect({16, 28, fw - 32, 28}, 13);
             p.DropShadow(bar, {0, 4}, 5, Color(0, 0, 0, 0.2f));
             p.Fill(bar.Grown(3), Ink(o));
             p.Fill(bar, Paint::Vertical(28, 56, Tint(o, 0.5f), o));
@@ -350,8 +350,8 @@ Bitmap DrawObstacle(const ThemeData& t) {
             break;
         }
         case ObstacleStyle::lantern: {
-            posts(22, 10, 6, o, Ink(o));
-            const Sdf beam = Sdf::RoundRect({8, 14, fw - 16, 20}, 8);
+            posts(26, 10, 6, o, Ink(o));
+            const Sdf beam = Sdf::RoundRect({14, 14, fw - 28, 20}, 8);
             p.Fill(beam.Grown(3), Ink(o));
             p.Fill(beam, Paint::Vertical(14, 34, Tint(o, 0.3f), Shade(o, 0.2f)));
             p.Texture(beam, Tint(o, 0.2f), Shade(o, 0.3f), 6, 0.5f, SeedOf(t, 15));

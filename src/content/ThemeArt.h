@@ -25,12 +25,12 @@ public:
     static constexpr int kStepHeight = 160;
     static constexpr int kStepSurfaceY = 26;
     static constexpr int kObstacleWidth = 256;
-    static constexpr int kObstacleHeight = 216;
+    static constexpr int kObstacleHeight = 242;
     /// Row of the obstacle sprite where its lowest solid part ends (spikes, icicles and lanterns
     /// included): what a crouching player must pass under.
     static constexpr int kObstacleBottomY = 96;
     /// Row where the obstacle's posts stand and its shadow falls: its step's walking surface.
-    static constexpr int kObstacleGroundY = 208;
+    static constexpr int kObstacleGroundY = 234;
     static constexpr int kDecorationSize = 128;
 
     static Bitmap Step(const ThemeData& theme, StepSprite sprite);

@@ -65,10 +65,11 @@ constexpr float kJumpAnimSpeed = 1.5f;
 constexpr float kSwipeMaxTime = 0.35f;
 /// Touches are ignored while the top bar slides in.
 constexpr float kInputDelay = 1.0f;
-/// The character's frames are drawn this many times their unit size: a standing figure is about 0.8
-/// of a step's rise tall (some 70 pixels in a 540 x 960 window), big enough to tell who is climbing,
-/// and at most 0.5 units to either side of its middle, clear of the next step 0.8 units to the right.
-constexpr float kFigureScale = 1.7f;
+/// The character's frames are drawn this many times their unit size: a standing figure is about one
+/// unit tall (some 60 pixels in a 540 x 960 window), big enough to tell who is climbing, at most 0.6
+/// units to either side of its middle, clear of the next step 0.8 units to the right, and crouched
+/// it stays under the obstacles' 0.86 units.
+constexpr float kFigureScale = 1.6f;
 
 // ---------------------------------------------------------------------------------------------------
 // The background layers: the sky stays with the camera, the three ranges scroll slower than the

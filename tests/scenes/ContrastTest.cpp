@@ -259,7 +259,7 @@ TEST_F(ContrastWorld, TheFigureStandsOutOfEveryThemeWhateverTheCharacter) {
                 figure.color = Color::black();
                 const Bitmap silhouette = Frame();
                 figure.color = Color::white();
-                EXPECT_GE(ReadableEdge(shot, silhouette, without, FigureBox(figure), 3), 0.9)
+                EXPECT_GE(ReadableEdge(shot, silhouette, without, FigureBox(figure), 4), 0.9)
                     << name << " in " << theme << (drop > 0 ? ", in front of a step" : ", on its step");
             }
         }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -107,6 +108,12 @@ protected:
                 << ", " << c.b << ") " << where;
     }
 
+    static std::filesystem::path Output() {
+        auto folder = std::filesystem::current_path() / "test-output" / "ContrastTest";
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+
     static std::vector<ThemeData> Themes() {
         auto themes = GameData::LoadThemes(AssetPath("data/level_themes.json"));
         return themes ? *themes.value : std::vector<ThemeData>{};
@@ -135,6 +142,9 @@ TEST_F(ContrastWorld, TheMatchBannersReadInTheirFirstColourAndInTheirFlash) {
         ASSERT_TRUE(banner->activeInHierarchy());
         const Color flash = banner->GetComponent<AnimatedTextColor>()->targetColor;
         ExpectReadable(label, {first, flash}, "on its ribbon");
+        // Kept for people to look at.
+        Frame();
+        renderer->SavePng((Output() / (banner->name() + "_540x960.png")).string());
         StepUndrawn(2.0f);
     }
 }

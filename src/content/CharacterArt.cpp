@@ -145,15 +145,16 @@ Pose PoseFor(int frame) {
             p.look = {2.0f, -2.0f};
             break;
         case 4:
+            // Flat enough that every character, ears and hats included, passes under an obstacle.
             p.squashX = 1.16f;
-            p.squashY = 0.78f;
+            p.squashY = 0.62f;
             p.footSpread = 1.25f;
             p.armL = p.armR = 5.0f;
             p.eyes = EyeMode::squint;
             break;
         case 5:
             p.squashX = 1.12f;
-            p.squashY = 0.8f;
+            p.squashY = 0.64f;
             p.lean = 10.0f;
             p.footForwardR = 10.0f;
             p.footLiftR = 5.0f;
@@ -971,7 +972,7 @@ Bitmap CharacterArt::Frame(const CharacterData& character, int frame) {
     const Pose pose = PoseFor(frame);
     Built built = Build(character, pose);
     // One scale for every character and frame, so that all figures are the same size on the track.
-    const float scale = 0.64f;
+    const float scale = 0.6f;
     const float pivotY = built.ground;
     Affine2 m = Affine2::Translate({kFrameSize * 0.5f, kFrameFootY - pose.rise * scale}) *
                 Affine2::Rotate(pose.lean) * Affine2::Scale(scale * pose.squashX, scale * pose.squashY) *
@@ -988,6 +989,13 @@ Bitmap CharacterArt::Frame(const CharacterData& character, int frame) {
         painter.FillSoft(Sdf::Ellipse({kFrameSize * 0.5f, kFrameFootY - 1.0f}, {30.0f * pose.squashX, 4.0f}),
                          Color(0, 0, 0, 0.22f), 3.0f);
     }
+    // A light rim outside the dark outline: on a dark backdrop the rim shows the figure's shape, on a
+    // light one the outline does, so every character reads against every theme.
+    Sdf rim = built.figure.Silhouette(m).Grown(kFrameRim);
+    // Not under the soles of a figure that stands: it stands on the foot row.
+    if (frame != kDeathFrame && pose.rise == 0.0f)
+        rim = Sdf::Intersect(rim, Sdf::RoundRect({-10.0f, -10.0f, kFrameSize + 20.0f, kFrameFootY + 10.0f}, 0));
+    painter.Fill(rim.Baked(kFrameSize, kFrameSize, 8.0f, 2), Color(1, 1, 1, 0.92f));
     built.figure.Render(painter, m);
     return painter.ToBitmap(FrameName(character, frame));
 }

@@ -21,6 +21,8 @@ public:
     static constexpr int kDeathFrame = 6;
     /// Row of the frame the feet rest on in the standing frames: the sprite's pivot belongs there.
     static constexpr int kFrameFootY = 120;
+    /// Width in frame pixels of the light rim around a frame's figure, outside its dark outline.
+    static constexpr float kFrameRim = 3.0f;
     static constexpr int kShapeSize = 128;
 
     /// The sticker: the character as a die-cut sticker with a white border and a soft shadow.

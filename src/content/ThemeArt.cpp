@@ -237,24 +237,35 @@ Bitmap DrawObstacle(const ThemeData& t) {
     const int W = ThemeArt::kObstacleWidth, H = ThemeArt::kObstacleHeight;
     const float fw = static_cast<float>(W);
     const float bottom = ThemeArt::kObstacleBottomY;
+    const float ground = ThemeArt::kObstacleGroundY;
     const ThemePalette& pal = t.palette;
     const Color o = pal.obstacle;
     Painter p(W, H);
-    auto rope = [&](float x, float y1) {
-        const Sdf r = Sdf::Capsule({x, -4}, {x, y1}, 2.6f);
-        p.Fill(r.Grown(1.6f), Ink(o));
-        p.Fill(r,
-               Paint::Linear({x - 3, 0}, {x + 3, 0}, Tint(Color::Hex(0xC9A26B), 0.2f), Color::Hex(0x8C6A3F)));
-        for (float y = 6; y < y1 - 4; y += 9)
-            p.Fill(Sdf::Capsule({x - 2.2f, y}, {x + 2.2f, y + 4}, 0.8f),
-                   WithAlpha(Color::Hex(0x5E4426), 0.6f));
+
+    // The obstacle stands on its own step: its shadow lies on that step's surface, and two posts carry
+    // it from there, set in from the step's ends so that a gap parts it from the next step's block.
+    p.FillSoft(Sdf::Ellipse({fw * 0.5f, ground + 3}, {fw * 0.4f, 7}), Color(0, 0, 0, 0.34f), 6);
+    auto posts = [&](float inset, float top, float half, Color wood, Color ink) {
+        for (const float x : {inset, fw - inset}) {
+            p.FillSoft(Sdf::Ellipse({x, ground + 2}, {half + 8, 4}), Color(0, 0, 0, 0.3f), 3);
+            const Sdf post = Sdf::RoundRect({x - half, top, 2 * half, ground - top + 2}, half * 0.6f);
+            p.Fill(post.Grown(2.5f), ink);
+            p.Fill(post, Paint::Linear({x - half, 0}, {x + half, 0}, Tint(wood, 0.25f), Shade(wood, 0.3f)));
+            // A foot where it is planted.
+            const Sdf foot = Sdf::RoundRect({x - half - 4, ground - 7, 2 * half + 8, 9}, 3);
+            p.Fill(foot.Grown(2), ink);
+            p.Fill(foot, Shade(wood, 0.15f));
+        }
     };
     switch (t.obstacle) {
         case ObstacleStyle::log: {
-            rope(56, 60);
-            rope(200, 60);
+            const Color wood = Color::Hex(0x9C6B3C);
             const float cy = bottom - 22;
-            const Sdf log = Sdf::Capsule({22, cy}, {fw - 22, cy}, 21);
+            posts(42, cy - 30, 7, wood, Ink(wood));
+            for (const float x : {42.0f, fw - 42.0f})
+                p.Fill(Sdf::RoundPolygon({{x - 8, cy - 29}, {x + 8, cy - 29}, {x, cy - 44}}, 2).Grown(1.5f),
+                       Ink(wood));
+            const Sdf log = Sdf::Capsule({36, cy}, {fw - 36, cy}, 21);
             p.DropShadow(log, {0, 5}, 5, Color(0, 0, 0, 0.25f));
             p.Fill(log.Grown(3), Ink(o));
             p.Fill(log, Paint::Vertical(cy - 21, cy + 21, Tint(o, 0.25f), Shade(o, 0.25f)));
@@ -266,41 +277,45 @@ Bitmap DrawObstacle(const ThemeData& t) {
                 p.Fill(Sdf::Intersect(log, Sdf::Capsule({x0, y}, {x1, y}, 1.2f)),
                        WithAlpha(Shade(o, 0.45f), 0.7f));
             }
-            const Sdf end = Sdf::Ellipse({fw - 24, cy}, {11, 20});
+            const Sdf end = Sdf::Ellipse({fw - 38, cy}, {11, 20});
             p.Fill(end.Grown(2.5f), Ink(o));
             p.Fill(end, Color::Hex(0xE9C48A));
             for (float r = 5; r < 18; r += 5)
-                p.Fill(Sdf::Ellipse({fw - 24, cy}, {r * 0.55f, r}).Shell(1.4f),
+                p.Fill(Sdf::Ellipse({fw - 38, cy}, {r * 0.55f, r}).Shell(1.4f),
                        WithAlpha(Color::Hex(0xA8793F), 0.8f));
-            // Knots where the ropes hold the log.
-            for (float x : {56.0f, 200.0f})
-                p.Fill(Sdf::RoundRect({x - 5, cy - 25, 10, 50}, 4), WithAlpha(Color::Hex(0xB08A55), 0.95f));
+            // Rope lashed round the log where the posts hold it.
+            for (const float x : {42.0f, fw - 42.0f})
+                for (const float dy : {-10.0f, 0.0f, 10.0f}) {
+                    const Sdf turn = Sdf::Capsule({x - 11, cy + dy - 3}, {x + 11, cy + dy + 3}, 2.6f);
+                    p.Fill(turn.Grown(1.4f), Ink(Color::Hex(0xB08A55)));
+                    p.Fill(turn, Color::Hex(0xD9B77E));
+                }
             break;
         }
         case ObstacleStyle::slab: {
-            for (float x : {40.0f, fw - 40.0f})
-                for (float y = 2; y < 40; y += 10) {
-                    const Sdf link = Sdf::Ellipse({x, y}, {3.5f, 6}).Shell(2.4f);
-                    p.Fill(link.Grown(1), Ink(Color::Hex(0x6E6E7A)));
-                    p.Fill(link,
-                           Paint::Linear({x - 4, 0}, {x + 4, 0}, Color::Hex(0xD6D6E0), Color::Hex(0x7E7E8C)));
-                }
+            const Color stone = Mix(o, Color::Hex(0xB9AEA2), 0.4f);
+            posts(34, bottom - 70, 10, stone, Ink(o));
+            for (const float x : {34.0f, fw - 34.0f}) {
+                const Sdf cap = Sdf::RoundRect({x - 15, bottom - 74, 30, 10}, 3);
+                p.Fill(cap.Grown(2.5f), Ink(o));
+                p.Fill(cap, Tint(stone, 0.2f));
+            }
             std::vector<Sdf> spikes;
-            for (int i = 0; i < 9; ++i) {
-                const float x = 26 + i * 25.5f;
+            for (int i = 0; i < 8; ++i) {
+                const float x = 54 + i * 21.0f;
                 spikes.push_back(
-                    Sdf::RoundPolygon({{x - 9, bottom - 30}, {x + 9, bottom - 30}, {x, bottom - 1}}, 1.5f));
+                    Sdf::RoundPolygon({{x - 8, bottom - 30}, {x + 8, bottom - 30}, {x, bottom - 1}}, 1.5f));
             }
             const Sdf teeth = Sdf::Union(spikes);
             p.Fill(teeth.Grown(2.5f), Ink(Color::Hex(0x8E8E9E)));
             p.Fill(teeth,
                    Paint::Linear({0, bottom - 30}, {0, bottom}, Color::Hex(0xEDEDF5), Color::Hex(0x9A9AAE)));
-            const Sdf slab = Sdf::RoundRect({10, bottom - 62, fw - 20, 36}, 9);
+            const Sdf slab = Sdf::RoundRect({16, bottom - 62, fw - 32, 36}, 9);
             p.DropShadow(slab, {0, 4}, 5, Color(0, 0, 0, 0.25f));
             p.Fill(slab.Grown(3), Ink(o));
             p.Fill(slab, Paint::Vertical(bottom - 62, bottom - 26, Tint(o, 0.25f), Shade(o, 0.2f)));
             p.Texture(slab, Tint(o, 0.25f), Shade(o, 0.3f), 9, 0.6f, SeedOf(t, 13));
-            p.Fill(Sdf::Intersect(slab.Grown(-3), Sdf::RoundRect({20, bottom - 59, fw - 40, 4}, 2)),
+            p.Fill(Sdf::Intersect(slab.Grown(-3), Sdf::RoundRect({26, bottom - 59, fw - 52, 4}, 2)),
                    WithAlpha(kWhite, 0.35f));
             p.Fill(Sdf::Polyline(
                        {{90, bottom - 58}, {98, bottom - 46}, {92, bottom - 36}, {101, bottom - 30}}, 1.2f),
@@ -308,9 +323,10 @@ Bitmap DrawObstacle(const ThemeData& t) {
             break;
         }
         case ObstacleStyle::icicles: {
+            posts(28, 30, 7, Color::Hex(0x8A6A55), Ink(Color::Hex(0x8A6A55)));
             std::vector<Sdf> ice;
-            for (int i = 0; i < 12; ++i) {
-                const float x = 20 + i * 19.6f;
+            for (int i = 0; i < 11; ++i) {
+                const float x = 38 + i * 18.0f;
                 const float len = 14 + 24 * Noise::Unit(SeedOf(t, 14), i);
                 const float tip = std::min(bottom, 56 + len);
                 ice.push_back(Sdf::RoundPolygon({{x - 7, 50}, {x + 7, 50}, {x + 1, tip}}, 1.5f));
@@ -318,12 +334,11 @@ Bitmap DrawObstacle(const ThemeData& t) {
             const Sdf icicles = Sdf::Union(ice);
             p.Fill(icicles.Grown(2.5f), Ink(o));
             p.Fill(icicles, Paint::Vertical(50, bottom, Tint(o, 0.4f), WithAlpha(Tint(o, 0.1f), 0.85f)));
-            for (int i = 0; i < 12; ++i) {
-                const float x = 18 + i * 19.6f;
-                p.Fill(Sdf::Intersect(icicles, Sdf::Capsule({x, 54}, {x, 70}, 1.4f)),
-                       WithAlpha(kWhite, 0.7f));
+            for (int i = 0; i < 11; ++i) {
+                const float x = 36 + i * 18.0f;
+                p.Fill(Sdf::Intersect(icicles, Sdf::Capsule({x, 54}, {x, 70}, 1.4f)), WithAlpha(kWhite, 0.7f));
             }
-            const Sdf bar = Sdf::RoundRect({8, 28, fw - 16, 28}, 13);
+            const Sdf bar = Sdf::RoundRect({16, 28, fw - 32, 28}, 13);
             p.DropShadow(bar, {0, 4}, 5, Color(0, 0, 0, 0.2f));
             p.Fill(bar.Grown(3), Ink(o));
             p.Fill(bar, Paint::Vertical(28, 56, Tint(o, 0.5f), o));
@@ -332,33 +347,34 @@ Bitmap DrawObstacle(const ThemeData& t) {
                 Sdf::Union(Sdf::RoundRect({0, 0, fw, 38}, 0), Wrapped(Sdf::Circle({30, 38}, 6), 0)));
             p.Fill(snowTop, Paint::Vertical(24, 40, kWhite, pal.surfaceLight));
             for (int i = 0; i < 5; ++i) p.Fill(Star4({30.0f + i * 48, 42}, 4), WithAlpha(kWhite, 0.9f));
-            p.Fill(Sdf::Capsule({28, 20}, {28, -4}, 3), Ink(o));
-            p.Fill(Sdf::Capsule({fw - 28, 20}, {fw - 28, -4}, 3), Ink(o));
             break;
         }
         case ObstacleStyle::lantern: {
-            const Sdf beam = Sdf::RoundRect({6, 14, fw - 12, 20}, 8);
+            posts(26, 10, 6, o, Ink(o));
+            const Sdf beam = Sdf::RoundRect({14, 14, fw - 28, 20}, 8);
             p.Fill(beam.Grown(3), Ink(o));
             p.Fill(beam, Paint::Vertical(14, 34, Tint(o, 0.3f), Shade(o, 0.2f)));
             p.Texture(beam, Tint(o, 0.2f), Shade(o, 0.3f), 6, 0.5f, SeedOf(t, 15));
-            for (float x : {48.0f, fw * 0.5f, fw - 48.0f}) {
-                const float cy = bottom - 26;
-                p.Fill(Sdf::Capsule({x, 30}, {x, cy - 18}, 1.3f), Ink(o));
-                p.FillSoft(Sdf::Circle({x, cy}, 26), WithAlpha(pal.accent, 0.45f), 12);
-                const Sdf lantern = Sdf::Ellipse({x, cy}, {16, 19});
-                p.Fill(Sdf::RoundRect({x - 8, cy - 23, 16, 6}, 2).Grown(1.5f), Ink(o));
-                p.Fill(Sdf::RoundRect({x - 8, bottom - 8, 16, 6}, 2).Grown(1.5f), Ink(o));
-                p.Fill(lantern.Grown(2.5f), Ink(pal.accent));
-                p.Fill(lantern,
-                       Paint::Radial({x - 3, cy - 4}, 20, Tint(pal.accent, 0.75f), Shade(pal.accent, 0.1f)));
-                for (float dx : {-8.0f, 0.0f, 8.0f})
-                    p.Fill(
-                        Sdf::Intersect(
-                            lantern,
-                            Sdf::Ellipse({x + dx * 1.1f, cy}, {std::abs(dx) * 0.9f + 1.5f, 19}).Shell(1.2f)),
-                        WithAlpha(Shade(pal.accent, 0.35f), 0.5f));
-                p.Fill(Sdf::RoundRect({x - 8, cy - 23, 16, 6}, 2), Color::Hex(0x3C2A4F));
-                p.Fill(Sdf::RoundRect({x - 8, bottom - 8, 16, 6}, 2), Color::Hex(0x3C2A4F));
+            // Tall paper lanterns with ribs, caps and a tassel, lit in the theme's glow colour: nothing
+            // like the round gold of a coin.
+            const Color paper = Color::Hex(0xFF6F91);
+            for (const float x : {78.0f, fw - 78.0f}) {
+                const float top = 40, low = bottom - 6;
+                const float cy = (top + low) * 0.5f;
+                p.Fill(Sdf::Capsule({x, 30}, {x, top}, 1.3f), Ink(o));
+                p.FillSoft(Sdf::Ellipse({x, cy}, {26, 34}), WithAlpha(pal.glow, 0.35f), 12);
+                const Sdf lantern = Sdf::RoundRect({x - 15, top + 4, 30, low - top - 8}, 12);
+                p.Fill(lantern.Grown(2.5f), Ink(paper));
+                p.Fill(lantern, Paint::Radial({x - 3, cy - 6}, 30, Tint(paper, 0.55f), Shade(paper, 0.1f)));
+                for (float dy = top + 14; dy < low - 8; dy += 9)
+                    p.Fill(Sdf::Intersect(lantern, Sdf::Capsule({x - 16, dy}, {x + 16, dy}, 0.9f)),
+                           WithAlpha(Shade(paper, 0.35f), 0.6f));
+                for (const float y : {top, low - 6}) {
+                    const Sdf cap = Sdf::RoundRect({x - 10, y, 20, 6}, 2);
+                    p.Fill(cap.Grown(1.5f), Ink(o));
+                    p.Fill(cap, Color::Hex(0x3C2A4F));
+                }
+                p.Fill(Sdf::Capsule({x, low}, {x, low + 8}, 1.6f), Shade(paper, 0.2f));
             }
             break;
         }
@@ -369,6 +385,8 @@ Bitmap DrawObstacle(const ThemeData& t) {
 // ---------------------------------------------------------------------------------------------
 // Background layers.
 
+// The sun and moon hang below the top fifth of the sky, at a side: the top holds the menu's title and
+// the match's score, which must not stand on their glow.
 Bitmap DrawSky(const ThemeData& t) {
     const int W = ThemeArt::LayerWidth(BackgroundLayer::StaticBackground),
               H = ThemeArt::LayerHeight(BackgroundLayer::StaticBackground);
@@ -404,7 +422,7 @@ Bitmap DrawSky(const ThemeData& t) {
     };
     switch (t.sky) {
         case SkyStyle::day: {
-            const Vector2 sun{fw * 0.74f, fh * 0.16f};
+            const Vector2 sun{fw * 0.8f, fh * 0.3f};
             p.FillSoft(Sdf::Circle(sun, 40), WithAlpha(pal.glow, 0.35f), 30);
             p.Fill(Sdf::Circle(sun, 20), Paint::Radial(sun, 20, kWhite, pal.glow));
             cloud({fw * 0.25f, fh * 0.22f}, 1.1f, 0.9f);
@@ -427,7 +445,7 @@ Bitmap DrawSky(const ThemeData& t) {
         }
         case SkyStyle::dusk: {
             stars(40, fh * 0.5f, 0.7f);
-            const Vector2 moon{fw * 0.28f, fh * 0.2f};
+            const Vector2 moon{fw * 0.2f, fh * 0.31f};
             p.FillSoft(Sdf::Circle(moon, 30), WithAlpha(pal.glow, 0.3f), 24);
             p.Fill(Sdf::Subtract(Sdf::Circle(moon, 17), Sdf::Circle(moon + Vector2{8, -5}, 14)),
                    Paint::Radial(moon, 17, kWhite, pal.glow));
@@ -436,7 +454,7 @@ Bitmap DrawSky(const ThemeData& t) {
         }
         case SkyStyle::night: {
             stars(110, fh * 0.9f, 0.9f);
-            const Vector2 moon{fw * 0.72f, fh * 0.15f};
+            const Vector2 moon{fw * 0.8f, fh * 0.3f};
             p.FillSoft(Sdf::Circle(moon, 42), WithAlpha(pal.glow, 0.25f), 34);
             const Sdf disc = Sdf::Circle(moon, 21);
             p.Fill(disc, Paint::Radial(moon + Vector2{-5, -5}, 26, kWhite, pal.glow));

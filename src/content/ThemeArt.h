@@ -17,17 +17,20 @@ enum class BackgroundLayer { StaticBackground, Background3, Background2, Backgro
 /// Steps are blocks whose walking surface is the row kStepSurfaceY; the sides next to a hole are
 /// rounded cliff ends, the others are straight so neighbouring blocks (and the flat opening floor,
 /// Plain, which tiles) meet cleanly. The block fades out towards its bottom, so the staircase seems
-/// to float. The three parallax layers tile along x: their left and right edges match.
+/// to float. The overhead obstacle stands on posts on its own step, from the row kObstacleGroundY up.
+/// The three parallax layers tile along x: their left and right edges match.
 class ThemeArt {
 public:
     static constexpr int kStepWidth = 256;
     static constexpr int kStepHeight = 160;
     static constexpr int kStepSurfaceY = 26;
     static constexpr int kObstacleWidth = 256;
-    static constexpr int kObstacleHeight = 112;
+    static constexpr int kObstacleHeight = 242;
     /// Row of the obstacle sprite where its lowest solid part ends (spikes, icicles and lanterns
     /// included): what a crouching player must pass under.
     static constexpr int kObstacleBottomY = 96;
+    /// Row where the obstacle's posts stand and its shadow falls: its step's walking surface.
+    static constexpr int kObstacleGroundY = 234;
     static constexpr int kDecorationSize = 128;
 
     static Bitmap Step(const ThemeData& theme, StepSprite sprite);

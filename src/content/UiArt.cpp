@@ -215,7 +215,8 @@ Bitmap UiArt::TimeBarStripes(int width, int height) {
 
 Bitmap UiArt::Banner(int width, int height) {
     Painter p(width, height);
-    const Color red = Color::Hex(0xFF5C8D);
+    // A deep berry: white type and the gold flash of a banner's text both keep 3:1 on every part of it.
+    const Color red = Color::Hex(0xA3124A);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     for (float side : {-1.0f, 1.0f}) {
         const float x0 = side < 0 ? 8.0f : w - 8.0f;
@@ -236,9 +237,9 @@ Bitmap UiArt::Banner(int width, int height) {
                      }};
     p.DropShadow(ribbon, {0, 5}, 5, kShadow);
     p.Fill(ribbon.Grown(3), Ink(red));
-    p.Fill(ribbon, Paint::Vertical(h * 0.1f, h * 0.66f, Tint(red, 0.25f), Shade(red, 0.05f)));
+    p.Fill(ribbon, Paint::Vertical(h * 0.1f, h * 0.66f, Tint(red, 0.12f), Shade(red, 0.1f)));
     p.Fill(Sdf::Intersect(ribbon.Grown(-6), Sdf::RoundRect({0, 0, w, h * 0.3f}, 0)),
-           WithAlpha(kWhite, 0.25f));
+           WithAlpha(kWhite, 0.12f));
     p.Stroke(ribbon.Grown(-6), 2.0f, WithAlpha(kWhite, 0.45f));
     return p.ToBitmap("Banner");
 }

@@ -1,14 +1,19 @@
 #include "frontend/MenuManager.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "engine/Animator.h"
+#include "engine/EventSystem.h"
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -57,6 +62,7 @@ void MenuManager::Awake() {
     Invokable("turnOffMissions", [this] { turnOffMissions(); });
     Invokable("turnOnCredits", [this] { turnOnCredits(); });
     Invokable("turnOffCredits", [this] { turnOffCredits(); });
+    Invokable("hideLockedHint", [this] { SetActive(lockedHint, false); });
 }
 
 void MenuManager::Start() {
@@ -66,7 +72,15 @@ void MenuManager::Start() {
         ShowSprite(missions, disabledMissions);
         ShowSprite(options, disabledSettings);
         ShowSprite(shop, disabledShop);
-        for (const Ref<Button>& b : {options, missions, shop, album, packs}) SetInteractable(b, false);
+        for (const Ref<Button>& b : LockableButtons()) {
+            SetInteractable(b, false);
+            // The face is greyed by its locked picture; the caption and glyph on it dim as well.
+            if (!b) continue;
+            const Graphic* face = b->GetComponent<Image>();
+            for (Graphic* g : b->gameObject().GetComponentsInChildren<Graphic>(true))
+                if (g != face) g->color = Color(disabledColor.r, disabledColor.g, disabledColor.b, g->color.a);
+        }
+        m_lockedLook = true;
         progressManager->progress.lastTimeStampGameAd = UnixSecondsNow();
         progressManager->SaveProgress(false);
     }
@@ -89,6 +103,7 @@ void MenuManager::Start() {
 
 void MenuManager::Update() {
     if (m_missionAdvertPending && !AdvertBackend::Current().IsShowing()) EndMissionAdvert();
+    if (m_lockedLook) AnswerLockedPresses();
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
     switch (state) {
         case menuState::main:
@@ -638,6 +653,66 @@ void MenuManager::SetActive(const Ref<GameObject>& object, bool v) {
 void MenuManager::ShowSprite(const Ref<Button>& button, const SpritePtr& sprite) {
     if (!button || !sprite) return;
     if (Image* image = button->GetComponent<Image>()) image->sprite = sprite;
+}
+
+std::vector<Ref<Button>> MenuManager::LockableButtons() const { return {options, missions, shop, album, packs}; }
+
+bool MenuManager::IsLocked(const Ref<Button>& button) const {
+    if (!m_lockedLook || !button || button->interactable || !NeverPlayed()) return false;
+    for (const Ref<Button>& b : LockableButtons())
+        if (b.get() == button.get()) return true;
+    return false;
+}
+
+void MenuManager::AnswerLockedPresses() {
+    for (const Touch& touch : Input::touches()) {
+        if (touch.phase != TouchPhase::Began) continue;
+        // What the finger lands on first: a panel over the page takes the press.
+        const Graphic* hit = EventSystem::Raycast(touch.position);
+        if (!hit) continue;
+        for (const Ref<Button>& b : LockableButtons()) {
+            if (!IsLocked(b)) continue;
+            for (const GameObject* o = &hit->gameObject(); o; o = o->parent())
+                if (o == &b->gameObject()) {
+                    LockedPress(b);
+                    break;
+                }
+        }
+    }
+}
+
+void MenuManager::LockedPress(const Ref<Button>& button) {
+    if (!button) return;
+    buttonSound();
+    StopShake();
+    StartRoutine("shakeLocked", shakeLocked(button));
+    if (lockedHint) {
+        lockedHint->SetActive(true);
+        CancelInvoke("hideLockedHint");
+        Invoke("hideLockedHint", lockedHintSeconds);
+    }
+}
+
+void MenuManager::StopShake() {
+    StopRoutine("shakeLocked");
+    if (m_shaking) RectTransform::Of(m_shaking->gameObject()).SetAnchoredPosition(m_shakeRest);
+    m_shaking.reset();
+}
+
+Routine MenuManager::shakeLocked(Ref<Button> button) {
+    m_shaking = button;
+    m_shakeRest = RectTransform::Of(button->gameObject()).anchoredPosition();
+    // Three swings side to side, dying away: a head shake.
+    for (float t = 0.0f; t < lockedShakeSeconds;) {
+        co_await NextFrame{};
+        if (!button) co_return;
+        t += Time::deltaTime();
+        const float u = std::min(t / lockedShakeSeconds, 1.0f);
+        const float swing = lockedShakeDistance * (1.0f - u) * std::sin(u * 6.0f * std::numbers::pi_v<float>);
+        RectTransform::Of(button->gameObject()).SetAnchoredPosition(m_shakeRest + Vector2{swing, 0.0f});
+    }
+    RectTransform::Of(button->gameObject()).SetAnchoredPosition(m_shakeRest);
+    m_shaking.reset();
 }
 
 void MenuManager::StartPanelRoutine(const std::string& name, Routine routine) {

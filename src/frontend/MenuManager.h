@@ -67,7 +67,15 @@ public:
     bool connectPanelShow = false;
     Ref<GameObject> statsContent;
     SpritePtr disabledSprite, disabledSettings, disabledMissions, disabledShop;
+    /// The captions and glyphs of the locked home buttons take this colour: they read as switched off.
     Color disabledColor = Color::Hex(0x9A94AE);
+    /// Before the first play a press on a locked home button shakes it for `lockedShakeSeconds`, by up
+    /// to `lockedShakeDistance` units, and shows `lockedHint` ("Play the tutorial first") for
+    /// `lockedHintSeconds`.
+    Ref<GameObject> lockedHint;
+    float lockedHintSeconds = 2.0f;
+    float lockedShakeSeconds = 0.4f;
+    float lockedShakeDistance = 20.0f;
     menuState state = menuState::main;
     bool refreshPanel = false;
     bool alreadyRefreshPanel = false;
@@ -176,6 +184,11 @@ public:
     /// The home buttons and the settings buttons, as the button toggles switch them.
     std::vector<Ref<Button>> HomeButtons() const;
     std::vector<Ref<Button>> SettingsButtons() const;
+    /// Answers a press on a locked home button: the shake and the hint.
+    void LockedPress(const Ref<Button>& button);
+    /// `button` is a home button under the first-launch lock and takes no click now.
+    bool IsLocked(const Ref<Button>& button) const;
+
     /// The first-launch lock applies: the game was never played ("TutorialLaunched" is 0).
     static bool NeverPlayed();
     /// Whether the screen counts as 4:3 for the page moves (height over width below 1.62).
@@ -192,6 +205,17 @@ private:
     static void SetActive(const Ref<GameObject>& object, bool v);
     static void ShowSprite(const Ref<Button>& button, const SpritePtr& sprite);
     void StartPanelRoutine(const std::string& name, Routine routine);
+    /// The five home buttons the first-launch lock covers.
+    std::vector<Ref<Button>> LockableButtons() const;
+    /// Presses that land on a locked home button this frame.
+    void AnswerLockedPresses();
+    Routine shakeLocked(Ref<Button> button);
+    void StopShake();
+
+    /// The locked looks were put on when the scene started.
+    bool m_lockedLook = false;
+    Ref<Button> m_shaking;
+    Vector2 m_shakeRest;
 
     /// The missions advert has ended without its reward (skipped or never shown): gives the day's
     /// refresh back and the page its buttons.

@@ -346,7 +346,7 @@ void BuildGameOverPanel(GameObject& canvas, HUDManager& hud, PanelMotion& motion
 
     // The badge of a new record, popped in by the HUD once the menu is up.
     Image& badge = Picture(p, "HiScoreBadge", AlongTop(505, {560, 96}),
-                           PillArt(560, 96, Color::Hex(0xFF5C8D), "badge"), false);
+                           PillArt(560, 96, Color::Hex(0xB0164F), "badge"), false);
     GameObject& b = badge.gameObject();
     Picture(b, "Star", FromTopLeft(24, 12, {72, 72}), Art().IconGlyph(Icon::star)).color = kGold;
     Localize(Fitted(Label(b, "BadgeText", FromTopLeft(100, 6, {440, 84}), "Record!",

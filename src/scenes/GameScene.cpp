@@ -65,6 +65,11 @@ constexpr float kJumpAnimSpeed = 1.5f;
 constexpr float kSwipeMaxTime = 0.35f;
 /// Touches are ignored while the top bar slides in.
 constexpr float kInputDelay = 1.0f;
+/// The character's frames are drawn this many times their unit size: a standing figure is about one
+/// unit tall (some 60 pixels in a 540 x 960 window), big enough to tell who is climbing, at most 0.6
+/// units to either side of its middle, clear of the next step 0.8 units to the right, and crouched
+/// it stays under the obstacles' 0.86 units.
+constexpr float kFigureScale = 1.6f;
 
 // ---------------------------------------------------------------------------------------------------
 // The background layers: the sky stays with the camera, the three ranges scroll slower than the
@@ -219,7 +224,7 @@ std::shared_ptr<AnimatorController> HopStates() {
     controller->AddState("Rest").OnEnter([skinOf](Animator& a) {
         if (Transform* skin = skinOf(a)) {
             skin->localPosition = Vector3::zero();
-            skin->localScale = Vector3::one();
+            skin->localScale = {kFigureScale, kFigureScale, 1.0f};
         }
     });
     controller->AddState("Hop", 0.3f).Drive([skinOf](Animator& a, float t) {
@@ -228,8 +233,8 @@ std::shared_ptr<AnimatorController> HopStates() {
         constexpr float kPi = std::numbers::pi_v<float>;
         // Stretched on the way up, squashed on the way down, back to rest at the end.
         const float stretch = 0.1f * std::sin(2.0f * kPi * t);
-        skin->localScale = {1.0f - 0.6f * stretch, 1.0f + stretch, 1.0f};
-        skin->localPosition = {0.0f, 0.08f * std::sin(kPi * t), 0.0f};
+        skin->localScale = {kFigureScale * (1.0f - 0.6f * stretch), kFigureScale * (1.0f + stretch), 1.0f};
+        skin->localPosition = {0.0f, kFigureScale * 0.08f * std::sin(kPi * t), 0.0f};
     });
     controller->AddTransition("Hop", "Rest").OnComplete();
     controller->AddAnyStateTransition("Hop").OnTrigger("jump").AllowSelf();
@@ -243,6 +248,7 @@ Ref<PlayerController> BuildPlayer(Scene& scene, MatchKind kind) {
 
     // First child: the character's picture.
     GameObject& skin = player.CreateChild("Skin");
+    skin.transform().localScale = {kFigureScale, kFigureScale, 1.0f};
     const std::array<SpritePtr, 7> frames = BaseFrames();
     auto& display = skin.AddComponent<SpriteRenderer>();
     display.sprite = frames[0];

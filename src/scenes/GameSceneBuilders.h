@@ -30,8 +30,8 @@ Match& AddKind(GameObject& object, MatchKind kind) {
 
 // ---------------------------------------------------------------------------------------------------
 // The world, in world units. A floor step's art is 1.6 x 1 unit (run/LevelSkins.h) with its pivot on
-// the walking surface, and the figure is 1 unit tall with its pivot at its feet, so a step's position
-// is where the figure stands.
+// the walking surface, and the figure's frames (drawn larger by the player builder) have their pivot
+// at its feet, so a step's position is where the figure stands.
 
 /// One step to the right, the width of a step's art: the floor reads as one continuous staircase.
 inline constexpr float kDistance = 1.6f;
@@ -41,8 +41,8 @@ inline constexpr float kHeight = 0.9f;
 inline constexpr float kStepCenterDistance = 0.0f;
 
 /// Half the height of the view: 16 units from top to bottom, the height of the themes' static
-/// background, so that it fills a 9:16 screen as drawn. The figure is 120 pixels tall on a 1920-pixel
-/// screen, and four steps ahead are in view even on the narrowest (18:9) phone.
+/// background, so that it fills a 9:16 screen as drawn (120 pixels a unit on a 1920-pixel screen), and
+/// four steps ahead are in view even on the narrowest (18:9) phone.
 inline constexpr float kViewHalfHeight = 8.0f;
 /// The camera aims 0.8 right of the step ahead and one step height below it: the figure stands on
 /// the view's middle line, left of the middle, with the climb ahead rising into the upper right

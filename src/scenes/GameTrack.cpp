@@ -55,8 +55,10 @@ constexpr float kDecorationLowest = -5.5f;
 
 /// The solid part of a floor block: the surface down to where its art has faded.
 constexpr float kFloorDepth = 0.8f;
-/// The lowest edge of an overhead obstacle: above a crouched figure, below a standing one's head.
-constexpr float kObstacleClearance = 0.62f;
+/// The lowest edge of an overhead obstacle, as high as its art's posts: above a crouched figure, below
+/// a standing one's head.
+constexpr float kObstacleClearance =
+    static_cast<float>(ThemeArt::kObstacleGroundY - ThemeArt::kObstacleBottomY) / kStepPixelsPerUnit;
 constexpr float kClockSize = 0.56f;
 constexpr float kCoinSize = 0.46f;
 constexpr float kSackSize = 0.62f;

@@ -211,6 +211,20 @@ private:
     bool m_done = false;
 };
 
+/// On the loader's overlay: while it shows its spinner and text, the loading screen's own pair steps
+/// aside, so that one "Loading..." is on screen at any time.
+class ScreenFooterMakesWay : public Component {
+public:
+    Ref<GameObject> footer;
+
+    void OnEnable() override {
+        if (footer) footer->SetActive(false);
+    }
+    void OnDisable() override {
+        if (footer) footer->SetActive(true);
+    }
+};
+
 /// A sticker hopping on the loading screen, wearing another character's face at every landing.
 class StickerBounce : public Component {
 public:
@@ -330,7 +344,8 @@ GameObject& BuildLoadingOverlay(GameObject& loader) {
     return canvas;
 }
 
-void BuildLoadingScreen(Scene& scene) {
+/// Builds the start-up screen; returns its spinner and text.
+GameObject& BuildLoadingScreen(Scene& scene) {
     GameObject& canvas = RootCanvas(scene, "LoadingScreen");
     Picture(canvas, "Sky", Filling(), SkyArt(), false);
 
@@ -358,6 +373,7 @@ void BuildLoadingScreen(Scene& scene) {
     GameObject& footer = Element(canvas, "Loading", AlongBottom(300, {560, 120}));
     Spinner(footer, FromTopLeft(20, 14, {92, 92}), 92);
     LoadingLabel(footer, FromTopLeft(130, 10, {420, 100}), 60);
+    return footer;
 }
 
 }  // namespace
@@ -414,7 +430,8 @@ void BuildLoadingScene(Scene& scene) {
     loader.numStickersInSceneTransition = SceneLoader::kDefaultStickers;
     loader.LoadingCanvas = &BuildLoadingOverlay(root);
 
-    BuildLoadingScreen(scene);
+    GameObject& footer = BuildLoadingScreen(scene);
+    loader.LoadingCanvas->AddComponent<ScreenFooterMakesWay>().footer = &footer;
     BuildSceneTransition(scene, false);
 }
 

@@ -28,6 +28,8 @@ constexpr Color kRim = Color::Hex(0x5B45B5);
 constexpr Color kMuted = Color::Hex(0x8A80A8);
 constexpr Color kGold = Color::Hex(0xFFD54A);
 constexpr Color kPlate{0.12f, 0.08f, 0.3f, 0.45f};
+/// Under white type that stands on the sky: dark enough for it over a bright sun or moon.
+constexpr Color kTypePlate{0.14f, 0.08f, 0.32f, 0.86f};
 constexpr Color kWellFill = Color::Hex(0xF1ECFF);
 constexpr Color kWellEdge = Color::Hex(0xDCD2FA);
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,16 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 constexpr int kSlideshowStickers = 8;
 constexpr float kSlideSeconds = 3.0f;
 constexpr Vector2 kWideButton{440.0f, 170.0f};
+/// A locked home button's face tint and the colour of its caption and glyph.
+constexpr Color kLockedTint{0.74f, 0.72f, 0.8f, 1.0f};
+constexpr Color kLockedCaption = Color::Hex(0xD2CCE2);
+/// The title's dark outline: how far its copies stand out round the name, and their colour.
+constexpr float kTitleOutline = 6.0f;
+constexpr Color kTitleInk = Color::Hex(0x2A1E5C);
+/// A press on a locked button: a short head shake and the hint under the buttons for two seconds.
+constexpr float kLockedHintSeconds = 2.0f;
+constexpr float kLockedShakeSeconds = 0.4f;
+constexpr float kLockedShakeDistance = 20.0f;
 
 /// Lays `glyph` over `base` with its top-left corner at (x0, y0), alpha over.
 void Overlay(Bitmap& base, const Bitmap& glyph, int x0, int y0) {
@@ -93,12 +105,19 @@ void BuildLogo(GameObject& home) {
     Text& title = Label(logo, "Title", AlongTop(0, {1000, 200}), "Tarnwhistle",
                         {150, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
     Fitted(title, 80, 150);
-    // A shadow under the name, so that it reads on a bright sky.
-    Text& shadow = Label(logo, "TitleShadow", AlongTop(8, {1000, 200}), "Tarnwhistle",
-                         {150, FontStyle::Bold, Color(0.1f, 0.05f, 0.25f, 0.55f), TextAnchor::MiddleCenter});
-    Fitted(shadow, 80, 150);
-    // Drawn first, under the name.
-    shadow.gameObject().SetAsFirstSibling();
+    // A dark outline round the name and a drop of shadow under it, drawn first, so that it reads on any
+    // sky: eight copies around the name and one under it.
+    const TextLook ink{150, FontStyle::Bold, kTitleInk, TextAnchor::MiddleCenter};
+    for (int k = 8; k >= 0; --k) {
+        const float angle = static_cast<float>(k) * std::numbers::pi_v<float> / 4.0f;
+        const Vector2 at = k == 8 ? Vector2{0.0f, 10.0f}
+                                  : Vector2{kTitleOutline * std::cos(angle), kTitleOutline * std::sin(angle)};
+        Place place = AlongTop(at.y, {1000, 200});
+        place.position.x += at.x;
+        Text& copy = Label(logo, k == 8 ? "TitleShadow" : "TitleOutline" + std::to_string(k), place, "Tarnwhistle", ink);
+        Fitted(copy, 80, 150);
+        copy.gameObject().SetAsFirstSibling();
+    }
 }
 
 }  // namespace
@@ -128,9 +147,26 @@ void BuildHomePage(GameObject& canvas, MenuManager& menu) {
     menu.shop = &MenuButton(buttons, "ShopButton", FromTopRight(0, 500, kWideButton), ButtonColor::blue,
                             Icon::home, "shopButton", "Shop");
     const int w = static_cast<int>(kWideButton.x), h = static_cast<int>(kWideButton.y);
+    // Locked, a button is solid and muted: it reads as switched off, not as half there.
+    for (Button* b : {&options, menu.album.get(), menu.packs.get(), menu.missions.get(), menu.shop.get()})
+        b->colors.disabledColor = kLockedTint;
+    menu.disabledColor = kLockedCaption;
     menu.disabledSprite = LockedFace(w, h, false);
     menu.disabledMissions = LockedFace(w, h, false);
     menu.disabledShop = LockedFace(w, h, false);
+
+    // What a press on a locked button answers, under the buttons; shown by the menu for a moment.
+    Image& hint = Picture(buttons, "LockedHint", AlongBottom(-130, {860, 110}),
+                          PillArt(860, 110, kTypePlate, "lockedHintPlate"), false);
+    Localize(Fitted(Label(hint.gameObject(), "LockedHintText", Filling(16), "Play the tutorial first",
+                          {50, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
+                    30, 50),
+             "lockedHintText");
+    hint.gameObject().SetActive(false);
+    menu.lockedHint = &hint.gameObject();
+    menu.lockedHintSeconds = kLockedHintSeconds;
+    menu.lockedShakeSeconds = kLockedShakeSeconds;
+    menu.lockedShakeDistance = kLockedShakeDistance;
 
     const Ref<MenuManager> m = &menu;
     Bind(*menu.play, WithSound(menu, &MenuManager::Jugar));

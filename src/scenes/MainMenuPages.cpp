@@ -120,8 +120,12 @@ void BuildMissionsPage(GameObject& canvas, MenuManager& menu, MissionManager& mi
     menu.MISSIONS = &page;
     PageTitle(page, "missionsTitle", "Daily missions");
     menu.missionsMenu = &BackButton(page, "MissionsBack");
-    Localize(Label(page, "NewEachDay", AlongTop(250, {900, 80}), "New missions every day",
-                   {44, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
+    // On a plate of its own: the page stands on the sky, whose sun or moon may be right behind it.
+    Image& plate = Picture(page, "NewEachDayPlate", AlongTop(246, {760, 88}),
+                           PillArt(760, 88, kTypePlate, "subtitlePlate"), false);
+    Localize(Fitted(Label(plate.gameObject(), "NewEachDay", Filling(10), "New missions every day",
+                          {44, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
+                    28, 44),
              "missionsNewEachDay");
 
     const Ref<MissionManager> mm = &missions;

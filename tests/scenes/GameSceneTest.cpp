@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "content/Assets.h"
+#include "content/GameData.h"
 #include "engine/Animator.h"
 #include "engine/Bitmap.h"
 #include "engine/Button.h"
@@ -18,6 +20,8 @@
 #include "engine/EventSystem.h"
 #include "engine/Image.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
 #include "engine/RectTransform.h"
 #include "engine/Renderer.h"
 #include "engine/SceneManager.h"
@@ -30,6 +34,7 @@
 #include "run/CameraPlayer.h"
 #include "run/GameManager.h"
 #include "run/HUDManager.h"
+#include "run/LevelSkins.h"
 #include "run/PlayerController.h"
 #include "run/StepManager.h"
 #include "scenes/PersistentObjects.h"
@@ -138,6 +143,70 @@ TEST_F(GameScene, OpensWithTheFigureOnTheStartStepAndTheTopBarSlidingIn) {
     EXPECT_EQ(TextOf("Score"), "0");
     EXPECT_EQ(TextOf("HighScore"), "HI: 0");
     EXPECT_EQ(TextOf("Coins"), std::to_string(ProgressManager::Instance().progress.Coins));
+}
+
+/// Where a sprite's solid pixels (alpha over half) reach, in world units from its pivot, y up.
+struct SolidExtent {
+    float left = 0, right = 0, bottom = 0, top = 0;
+};
+SolidExtent SolidOf(const Sprite& sprite) {
+    const Bitmap& b = *sprite.pixels();
+    const float px = sprite.pivot.x * b.width, py = (1.0f - sprite.pivot.y) * b.height;
+    SolidExtent e{1e9f, -1e9f, 1e9f, -1e9f};
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            if (b.At(x, y)[3] <= 128) continue;
+            e.left = std::min(e.left, (x - px) / sprite.pixelsPerUnit);
+            e.right = std::max(e.right, (x + 1 - px) / sprite.pixelsPerUnit);
+            e.top = std::max(e.top, (py - y) / sprite.pixelsPerUnit);
+            e.bottom = std::min(e.bottom, (py - y - 1) / sprite.pixelsPerUnit);
+        }
+    return e;
+}
+
+TEST_F(GameScene, TheFigureIsDrawnLargeYetClearsTheNextStepAndCrouchesUnderEveryObstacle) {
+    Open();
+    const auto* track = Get("StepManager").GetComponent<StepManager>();
+    const float scale = Get("Skin").transform().localScale.y;
+    // The crouch step's first child is its obstacle, its position the height a crouch must pass under.
+    const auto crouch = std::find_if(track->stepArray.begin(), track->stepArray.end(),
+                                     [](const Escalon& e) { return e.keyToPress == kMoveCrouch; });
+    ASSERT_NE(crouch, track->stepArray.end());
+    const float clearance = crouch->stepGameobject.Build()->GetChild(0).transform().localPosition.y;
+    // The next step's block begins half a step to the right of the figure's middle.
+    const float nextStepEdge = track->distance * 0.5f;
+
+    const auto roster = GameData::LoadCharacters(AssetPath("data/characters.json"));
+    ASSERT_TRUE(roster);
+    std::vector<float> heights;
+    for (const CharacterData& c : roster.value->characters) {
+        SCOPED_TRACE(c.codeName);
+        const SolidExtent standing = SolidOf(*Resources::Load(c.codeName, c.codeName + "_0"));
+        heights.push_back(standing.top * scale);
+        EXPECT_LT(std::max(-standing.left, standing.right) * scale, nextStepEdge - 0.1f)
+            << "the standing figure reaches over the next step";
+        for (const int frame : {4, 5})
+            EXPECT_LT(SolidOf(*Resources::Load(c.codeName, c.codeName + "_" + std::to_string(frame))).top * scale,
+                      clearance - 0.02f)
+                << "crouched frame " << frame << " touches the obstacle";
+    }
+    std::sort(heights.begin(), heights.end());
+    // At least 0.9 of a unit: some 55 pixels in a 540 x 960 window, 110 on a 1920-pixel phone.
+    EXPECT_GE(heights[heights.size() / 2], 0.9f) << "the figure is drawn too small to be told apart";
+    // An obstacle reads as one to crouch under: most characters standing would knock their head on it.
+    EXPECT_GT(heights[heights.size() / 2], clearance) << "a standing figure would pass under an obstacle";
+
+    // Every theme's obstacle stands on its own step: its posts reach down to the step's surface, and it
+    // keeps clear of the next step's block on either side.
+    std::string error;
+    for (const LevelSkin& skin : LoadLevelSkins(&error)) {
+        SCOPED_TRACE(skin.LevelName);
+        const SolidExtent obstacle = SolidOf(*skin.UpObstacle);
+        EXPECT_NEAR(clearance + obstacle.bottom, 0.0f, 0.04f) << "the obstacle does not stand on its step";
+        EXPECT_LT(std::max(-obstacle.left, obstacle.right), nextStepEdge - 0.04f)
+            << "the obstacle runs into the neighbouring steps";
+        EXPECT_GT(clearance + obstacle.top, track->height) << "the obstacle is hidden under the next step's top";
+    }
 }
 
 TEST_F(GameScene, AReturningPlayerFindsTheFlagAheadAndASackOfFiveCoinsUnderfoot) {

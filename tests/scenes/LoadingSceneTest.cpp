@@ -167,6 +167,30 @@ TEST_F(LaunchWorld, TheCurtainCoversTheLoadingScreenAndClearsOffTheMenu) {
         EXPECT_LT(sticker->rectTransform().anchoredPosition().y, -2000.0f) << "a sticker stayed in sight";
 }
 
+TEST_F(LaunchWorld, OneLoadingTextAndOneSpinnerShowFromStartUpToTheMenu) {
+    LoadScene("Loading");
+    Step(3);
+    // The screen's text and the overlay's each sit beside their spinner.
+    const Ref<GameObject> screenText = Find("LoadingText");
+    ASSERT_TRUE(screenText);
+    const Ref<GameObject> overlay = SceneLoader::instance->LoadingCanvas;
+    ASSERT_TRUE(overlay);
+    SignIn();
+    int frames = 0, overlayFrames = 0;
+    while (!InMenu() && frames < 900) {
+        Step();
+        ++frames;
+        const bool onScreen = screenText && screenText->activeInHierarchy();
+        const bool inOverlay = overlay->activeInHierarchy();
+        overlayFrames += inOverlay;
+        if (SceneManager::ActiveSceneName() == "Loading") {
+            ASSERT_NE(onScreen, inOverlay) << "frame " << frames << ": " << (onScreen + inOverlay) << " loading texts";
+        }
+    }
+    EXPECT_TRUE(InMenu());
+    EXPECT_GT(overlayFrames, 0) << "the loader's overlay never came up";
+}
+
 TEST_F(LaunchWorld, LeavingAMatchForTheMenuSavesAndGoesBehindTheCurtain) {
     Launch();
     SceneLoader& loader = *SceneLoader::instance;

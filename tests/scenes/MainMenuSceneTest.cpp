@@ -104,6 +104,58 @@ TEST_F(MainMenuWorld, TheFirstLaunchLeavesOnlyPlayUsableAndTheNextLaunchUnlocksE
     EXPECT_NE(faceOf(again.album), again.disabledSprite);
 }
 
+TEST_F(MainMenuWorld, ALockedButtonLooksDimmedAndAnswersAPressWithAShakeAndTheHint) {
+    Launch();
+    MenuManager& menu = Menu();
+    auto captionColour = [](const Ref<Button>& b) { return b->gameObject().GetComponentInChildren<Text>()->color; };
+    for (const Ref<Button>& locked : {menu.album, menu.packs, menu.missions, menu.shop}) {
+        const Color c = captionColour(locked);
+        EXPECT_EQ(Color(c.r, c.g, c.b), Color(menu.disabledColor.r, menu.disabledColor.g, menu.disabledColor.b))
+            << locked->gameObject().name();
+    }
+    EXPECT_EQ(captionColour(menu.play), Color::white()) << "play is not locked";
+
+    ASSERT_TRUE(menu.lockedHint);
+    EXPECT_FALSE(menu.lockedHint->activeSelf());
+    RectTransform& album = RectTransform::Of(menu.album->gameObject());
+    const Vector2 rest = album.anchoredPosition();
+    Click(menu.album);
+    ASSERT_TRUE(menu.lockedHint->activeInHierarchy()) << "a press on a locked button shows the hint";
+    EXPECT_EQ(menu.lockedHint->GetComponentInChildren<Text>()->text,
+              LocalizationManager::instance->getText("lockedHintText"));
+    float widest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        widest = std::max(widest, std::abs(album.anchoredPosition().x - rest.x));
+        EXPECT_EQ(album.anchoredPosition().y, rest.y);
+    }
+    EXPECT_GT(widest, 0.4f * menu.lockedShakeDistance) << "the button did not shake";
+    EXPECT_EQ(album.anchoredPosition(), rest) << "the shake ends where the button rests";
+    EXPECT_TRUE(InMenu()) << "a locked button opens nothing";
+    EXPECT_TRUE(menu.lockedHint->activeSelf());
+    StepSeconds(menu.lockedHintSeconds);
+    EXPECT_FALSE(menu.lockedHint->activeSelf()) << "the hint goes after a moment";
+
+    // A second press during a shake starts it again from the resting place.
+    RectTransform& settings = RectTransform::Of(menu.options->gameObject());
+    const Vector2 settingsRest = settings.anchoredPosition();
+    Click(menu.options);
+    Step(5);
+    ASSERT_NE(settings.anchoredPosition(), settingsRest);
+    Click(menu.options);
+    StepSeconds(1.0f);
+    EXPECT_EQ(settings.anchoredPosition(), settingsRest);
+    EXPECT_TRUE(menu.lockedHint->activeSelf());
+
+    // Played once: the same buttons are plain buttons and no hint comes.
+    TearDown();
+    SetUp();
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch();
+    Click(Menu().shop);
+    EXPECT_FALSE(Menu().lockedHint->activeSelf());
+}
+
 TEST_F(MainMenuWorld, TheFirstPlayIsTheTutorialWhichTheSettingsPageReplays) {
     Launch();
     EXPECT_EQ(kit::CaptionOf(*Menu().play).text, "Tutorial") << "before the first play, play reads as the tutorial";

@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
 #include "content/Assets.h"
+#include "content/DiskCache.h"
 #include "engine/AudioBackend.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -156,6 +157,12 @@ int RunGame(const CommandLine& options) {
     // Which copy of the assets a run reads: the build's, an installed prefix's, or the override's.
     const std::filesystem::path roster = AssetPath("data/characters.json");
     Log::Info("assets from " + roster.parent_path().parent_path().string());
+    // Art and sound an earlier launch of this build drew are read back rather than drawn again.
+    if (const std::string folder = DiskCache::UserFolder(); !folder.empty()) {
+        auto disk = std::make_shared<const DiskCache>(folder);
+        disk->RemoveOtherVersions();
+        DiskCache::Install(std::move(disk));
+    }
     return options.headless ? RunHeadless(options) : RunWindowed(options);
 }
 

@@ -1,9 +1,11 @@
 #include "content/ArtCache.h"
 
 #include "content/CharacterArt.h"
+#include "content/DiskCache.h"
 #include "content/GameData.h"
 #include "engine/Assert.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -37,6 +39,7 @@ ArtCache::~ArtCache() {
             m_promises.erase(job.key);
         }
         m_queue.clear();
+        m_saves.clear();
     }
     JoinWorkers();
 }
@@ -65,8 +68,17 @@ ArtCache::Picture ArtCache::Get(const Job& job) { return Get(job.key, job.draw);
 
 ArtCache::Picture ArtCache::DrawAndKeep(const Job& job) {
     Picture picture;
+    const std::shared_ptr<const DiskCache> disk = DiskCache::Current();
+    bool drawn = false;
     try {
-        picture = std::make_shared<const Bitmap>(job.draw());
+        if (disk) {
+            if (std::optional<Bitmap> kept = disk->LoadPicture(job.key))
+                picture = std::make_shared<const Bitmap>(std::move(*kept));
+        }
+        if (!picture) {
+            picture = std::make_shared<const Bitmap>(job.draw());
+            drawn = true;
+        }
         TW_ASSERT(picture->width > 0 && picture->height > 0, "an art generator drew an empty picture");
     } catch (...) {
         std::lock_guard lock(m_mutex);
@@ -85,7 +97,19 @@ ArtCache::Picture ArtCache::DrawAndKeep(const Job& job) {
         m_promises.erase(it);
         m_pending.erase(job.key);
     }
+    if (drawn && disk) {
+        // Encoding a PNG costs about what drawing did: a worker does it, never the frame.
+        m_saves.push_back({job.key, picture, disk});
+        StartWorkers();
+    }
     return picture;
+}
+
+void ArtCache::StartWorkers() {
+    while (m_activeWorkers < WorkerCount() && m_activeWorkers < m_queue.size() + m_saves.size()) {
+        ++m_activeWorkers;
+        m_workers.emplace_back([this] { WorkerLoop(); });
+    }
 }
 
 void ArtCache::DrawAhead(std::vector<Job> jobs) {
@@ -96,10 +120,7 @@ void ArtCache::DrawAhead(std::vector<Job> jobs) {
         m_pending.emplace(job.key, promise.get_future().share());
         m_queue.push_back(std::move(job));
     }
-    while (m_activeWorkers < WorkerCount() && m_activeWorkers < m_queue.size()) {
-        ++m_activeWorkers;
-        m_workers.emplace_back([this] { WorkerLoop(); });
-    }
+    StartWorkers();
 }
 
 std::function<ArtCache::Picture()> ArtCache::Later(Job job) {
@@ -110,14 +131,30 @@ std::function<ArtCache::Picture()> ArtCache::Later(Job job) {
 void ArtCache::WorkerLoop() {
     for (;;) {
         Job job;
+        std::optional<Save> save;
+        bool last = false;
         {
             std::lock_guard lock(m_mutex);
-            if (m_queue.empty()) {
-                --m_activeWorkers;
-                return;
+            if (!m_queue.empty()) {
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+            } else if (!m_saves.empty()) {
+                save = std::move(m_saves.front());
+                m_saves.pop_front();
+            } else {
+                last = --m_activeWorkers == 0;
+                if (!last) return;
             }
-            job = std::move(m_queue.front());
-            m_queue.pop_front();
+        }
+        if (last) {
+            // Each worker's arena holds the scratch of its drawing, freed but kept by malloc: give it
+            // back to the system now that the drawing ahead is done.
+            malloc_trim(0);
+            return;
+        }
+        if (save) {
+            save->disk->SavePicture(save->key, *save->picture);  // a failure only costs the next launch time
+            continue;
         }
         try {
             DrawAndKeep(job);

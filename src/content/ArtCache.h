@@ -19,6 +19,8 @@
 
 namespace tw {
 
+class DiskCache;
+
 /// The generated pictures by key: each is drawn on its first request and then kept, shared, for
 /// the rest of the run. Pictures the game will surely need can be drawn ahead on worker threads
 /// (`DrawAhead`), so that start-up spreads its drawing over every core; the drawing itself is pure,
@@ -87,8 +89,17 @@ private:
     Picture Get(const Job& job);
     /// Draws `job` and keeps the picture; called without the lock held.
     Picture DrawAndKeep(const Job& job);
+    /// Starts workers, up to the limit, while there is drawing or saving waiting; called with the lock held.
+    void StartWorkers();
     void WorkerLoop();
     void JoinWorkers();
+
+    /// A freshly drawn picture on its way to the disk cache.
+    struct Save {
+        std::string key;
+        Picture picture;
+        std::shared_ptr<const DiskCache> disk;
+    };
 
     mutable std::mutex m_mutex;
     std::map<std::string, Picture, std::less<>> m_pictures;
@@ -97,6 +108,7 @@ private:
     std::map<std::string, std::shared_future<Picture>, std::less<>> m_pending;
     std::map<std::string, std::promise<Picture>, std::less<>> m_promises;
     std::deque<Job> m_queue;
+    std::deque<Save> m_saves;
     std::vector<std::thread> m_workers;
     std::size_t m_activeWorkers = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
+#include "content/ArtCache.h"
 #include "content/Assets.h"
 #include "content/DiskCache.h"
 #include "engine/AudioBackend.h"
@@ -115,6 +116,8 @@ int RunWindowed(const CommandLine& options) {
     }
 
     AudioBackend::InstallDefault(false);
+    // A panel still being drawn shows a frame or two late rather than holding up the frame.
+    ArtCache::Shared().SetWaitsForLatePictures(false);
     int code = 0;
     {
         Engine engine(Engine::Options{.headless = false});

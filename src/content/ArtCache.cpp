@@ -45,26 +45,62 @@ ArtCache::~ArtCache() {
 }
 
 ArtCache::Picture ArtCache::Get(const std::string& key, const std::function<Bitmap()>& draw) {
+    return Get(Job{key, draw});
+}
+
+ArtCache::Picture ArtCache::Live(const std::string& key) {
+    auto it = m_pictures.find(key);
+    if (it == m_pictures.end()) return nullptr;
+    Entry& entry = it->second;
+    if (entry.kept) {
+        Picture picture = entry.kept;
+        // From now on whoever shows it holds it; it goes when the last of them does.
+        if (entry.loose) entry.kept.reset();
+        return picture;
+    }
+    if (Picture picture = entry.seen.lock()) return picture;
+    m_pictures.erase(it);
+    return nullptr;
+}
+
+ArtCache::Picture ArtCache::Get(const Job& job) {
     std::shared_future<Picture> onItsWay;
     std::optional<Job> queuedJob;
     {
         std::lock_guard lock(m_mutex);
-        if (auto it = m_pictures.find(key); it != m_pictures.end()) return it->second;
+        if (Picture live = Live(job.key)) return live;
         const auto queued = std::find_if(m_queue.begin(), m_queue.end(),
-                                         [&](const Job& job) { return job.key == key; });
+                                         [&](const Job& waiting) { return waiting.key == job.key; });
         if (queued != m_queue.end()) {
             // Drawn here and now rather than after the queue ahead of it; DrawAndKeep keeps its promise.
             queuedJob = std::move(*queued);
             m_queue.erase(queued);
-        } else if (auto it = m_pending.find(key); it != m_pending.end()) {
+        } else if (auto it = m_pending.find(job.key); it != m_pending.end()) {
             onItsWay = it->second;
         }
     }
-    if (onItsWay.valid()) return onItsWay.get();
-    return DrawAndKeep(queuedJob ? *queuedJob : Job{key, draw});
+    if (onItsWay.valid()) {
+        onItsWay.get();
+        // Taken as from the shelf, so that a loose picture passes to its first user.
+        std::lock_guard lock(m_mutex);
+        if (Picture live = Live(job.key)) return live;
+        return onItsWay.get();
+    }
+    Picture picture = DrawAndKeep(queuedJob ? *queuedJob : job);
+    std::lock_guard lock(m_mutex);
+    Live(job.key);
+    return picture;
 }
 
-ArtCache::Picture ArtCache::Get(const Job& job) { return Get(job.key, job.draw); }
+ArtCache::Picture ArtCache::TryGet(const Job& job) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (Picture live = Live(job.key)) return live;
+        if (m_pending.count(job.key) != 0) return nullptr;
+    }
+    DrawAhead({job});
+    return nullptr;
+}
 
 ArtCache::Picture ArtCache::DrawAndKeep(const Job& job) {
     Picture picture;
@@ -90,8 +126,7 @@ ArtCache::Picture ArtCache::DrawAndKeep(const Job& job) {
         throw;
     }
     std::lock_guard lock(m_mutex);
-    m_bytes += picture->pixels.size();
-    m_pictures.emplace(job.key, picture);
+    m_pictures[job.key] = Entry{picture, picture, job.loose};
     if (auto it = m_promises.find(job.key); it != m_promises.end()) {
         it->second.set_value(picture);
         m_promises.erase(it);
@@ -115,7 +150,7 @@ void ArtCache::StartWorkers() {
 void ArtCache::DrawAhead(std::vector<Job> jobs) {
     std::lock_guard lock(m_mutex);
     for (Job& job : jobs) {
-        if (m_pictures.count(job.key) != 0 || m_pending.count(job.key) != 0) continue;
+        if (IsLive(job.key) || m_pending.count(job.key) != 0) continue;
         std::promise<Picture>& promise = m_promises[job.key];
         m_pending.emplace(job.key, promise.get_future().share());
         m_queue.push_back(std::move(job));
@@ -124,8 +159,10 @@ void ArtCache::DrawAhead(std::vector<Job> jobs) {
 }
 
 std::function<ArtCache::Picture()> ArtCache::Later(Job job) {
-    DrawAhead({job});
-    return [this, job = std::move(job)] { return Get(job); };
+    job.loose = true;
+    return [this, job = std::move(job)] {
+        return m_waitsForLatePictures.load() ? Get(job) : TryGet(job);
+    };
 }
 
 void ArtCache::WorkerLoop() {
@@ -173,26 +210,38 @@ void ArtCache::JoinWorkers() {
     for (std::thread& worker : workers) worker.join();
 }
 
+bool ArtCache::IsLive(const std::string& key) const {
+    auto it = m_pictures.find(key);
+    return it != m_pictures.end() && (it->second.kept || !it->second.seen.expired());
+}
+
 bool ArtCache::Contains(const std::string& key) const {
     std::lock_guard lock(m_mutex);
-    return m_pictures.find(key) != m_pictures.end();
+    return IsLive(key);
 }
 
 std::size_t ArtCache::Count() const {
     std::lock_guard lock(m_mutex);
-    return m_pictures.size();
+    std::size_t count = 0;
+    for (const auto& [key, entry] : m_pictures) count += IsLive(key) ? 1 : 0;
+    return count;
 }
 
 std::size_t ArtCache::BytesUsed() const {
     std::lock_guard lock(m_mutex);
-    return m_bytes;
+    std::size_t bytes = 0;
+    for (const auto& [key, entry] : m_pictures) {
+        if (Picture picture = entry.kept ? entry.kept : entry.seen.lock()) bytes += picture->pixels.size();
+    }
+    return bytes;
 }
+
+void ArtCache::SetWaitsForLatePictures(bool wait) { m_waitsForLatePictures = wait; }
 
 void ArtCache::Clear() {
     JoinWorkers();
     std::lock_guard lock(m_mutex);
     m_pictures.clear();
-    m_bytes = 0;
 }
 
 ArtCache::Job ArtCache::StickerJob(const CharacterData& c) const {
@@ -216,17 +265,17 @@ ArtCache::Job ArtCache::ShapeJob(Shape shape) const {
 
 ArtCache::Job ArtCache::StepJob(const ThemeData& theme, StepSprite sprite) const {
     return {"theme/" + theme.LevelName + "/" + std::string(ThemeArt::Name(sprite)),
-            [theme, sprite] { return ThemeArt::Step(theme, sprite); }};
+            [theme, sprite] { return ThemeArt::Step(theme, sprite); }, true};
 }
 
 ArtCache::Job ArtCache::LayerJob(const ThemeData& theme, BackgroundLayer layer) const {
     return {"theme/" + theme.LevelName + "/" + std::string(ThemeArt::Name(layer)),
-            [theme, layer] { return ThemeArt::Layer(theme, layer); }};
+            [theme, layer] { return ThemeArt::Layer(theme, layer); }, true};
 }
 
 ArtCache::Job ArtCache::DecorationJob(const ThemeData& theme, DecorationKind kind) const {
     return {"theme/" + theme.LevelName + "/decoration/" + std::string(ThemeArt::Name(kind)),
-            [theme, kind] { return ThemeArt::Decoration(theme, kind); }};
+            [theme, kind] { return ThemeArt::Decoration(theme, kind); }, true};
 }
 
 ArtCache::Picture ArtCache::Sticker(const CharacterData& c) { return Get(StickerJob(c)); }
@@ -283,7 +332,14 @@ ArtCache::Picture ArtCache::Banner() {
 }
 
 ArtCache& ArtCache::Shared() {
-    static ArtCache cache;
+    static ArtCache& cache = [] () -> ArtCache& {
+        // Pictures are large and now come and go with the screens that show them: a fixed threshold
+        // keeps each in its own mapping, so a freed one goes back to the system at once instead of
+        // raising malloc's threshold and staying in the heap.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        static ArtCache shared;
+        return shared;
+    }();
     return cache;
 }
 

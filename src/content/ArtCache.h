@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -21,8 +22,9 @@ namespace tw {
 
 class DiskCache;
 
-/// The generated pictures by key: each is drawn on its first request and then kept, shared, for
-/// the rest of the run. Pictures the game will surely need can be drawn ahead on worker threads
+/// The generated pictures by key: each is drawn on its first request (or read back from the disk
+/// cache) and then kept, shared, for the rest of the run; a loose picture (a level theme's, a panel's)
+/// is kept only while something shows it, and drawn again when it is asked for after that. Pictures the game will surely need can be drawn ahead on worker threads
 /// (`DrawAhead`), so that start-up spreads its drawing over every core; the drawing itself is pure,
 /// so a picture is the same whichever thread drew it.
 class ArtCache {
@@ -32,6 +34,8 @@ public:
     struct Job {
         std::string key;
         std::function<Bitmap()> draw;
+        /// Kept only while its users hold it, rather than for the whole run.
+        bool loose = false;
     };
 
     ArtCache() = default;
@@ -45,8 +49,14 @@ public:
     /// Starts drawing `jobs` on worker threads, in order; those already kept or on their way are
     /// skipped.
     void DrawAhead(std::vector<Job> jobs);
-    /// Starts drawing `job` ahead and returns what fetches its picture when it is needed.
+    /// What fetches `job`'s picture when it is first shown (a loose picture). While the cache does not
+    /// wait for late pictures, the first fetches start the drawing on a worker and give nothing until
+    /// it is done, so a frame never waits for it.
     std::function<Picture()> Later(Job job);
+    /// The picture of `job` if it is ready; otherwise starts drawing it ahead and gives nothing.
+    Picture TryGet(const Job& job);
+    /// Whether `Later` pictures are waited for (the default, so that headless runs are deterministic).
+    void SetWaitsForLatePictures(bool wait);
     bool Contains(const std::string& key) const;
     std::size_t Count() const;
     /// Memory held by the pixels of every kept picture.
@@ -85,8 +95,17 @@ public:
     /// The cache the game draws from.
     static ArtCache& Shared();
 
-private:
     Picture Get(const Job& job);
+
+private:
+    struct Entry {
+        Picture kept;  ///< held by the cache: always, or for a loose picture until its first user
+        std::weak_ptr<const Bitmap> seen;
+        bool loose = false;
+    };
+    /// The picture of `key` if it is still alive; hands a loose one over to its caller. Lock held.
+    Picture Live(const std::string& key);
+    bool IsLive(const std::string& key) const;
     /// Draws `job` and keeps the picture; called without the lock held.
     Picture DrawAndKeep(const Job& job);
     /// Starts workers, up to the limit, while there is drawing or saving waiting; called with the lock held.
@@ -102,8 +121,8 @@ private:
     };
 
     mutable std::mutex m_mutex;
-    std::map<std::string, Picture, std::less<>> m_pictures;
-    std::size_t m_bytes = 0;
+    std::map<std::string, Entry, std::less<>> m_pictures;
+    std::atomic<bool> m_waitsForLatePictures{true};
     /// Pictures on their way: queued for a worker, or being drawn.
     std::map<std::string, std::shared_future<Picture>, std::less<>> m_pending;
     std::map<std::string, std::promise<Picture>, std::less<>> m_promises;

@@ -31,12 +31,13 @@ struct Sprite {
     float pixelsPerUnit = 100.0f;
     std::string name;
 
-    /// The bitmap, fetched from `source` on the first call. Drawing happens on the main thread only,
+    /// The bitmap, fetched from `source` on the first call; a source that has nothing yet (its picture
+    /// is still being drawn) is asked again on the next call. Drawing happens on the main thread only,
     /// so the fetch needs no lock.
     const std::shared_ptr<const Bitmap>& pixels() const {
         if (!bitmap && source) {
             bitmap = source();
-            source = nullptr;
+            if (bitmap) source = nullptr;
         }
         return bitmap;
     }

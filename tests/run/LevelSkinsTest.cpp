@@ -28,7 +28,7 @@ TEST(LevelSkins, EveryThemeHasAllItsSpritesAndADecorationBetweenHoles) {
             all.insert(all.end(), layer->begin(), layer->end());
         }
         for (const LevelSkin::SpritePtr& sprite : all) {
-            ASSERT_TRUE(sprite && sprite->bitmap);
+            ASSERT_TRUE(sprite && sprite->pixels());
             EXPECT_GT(sprite->bitmap->width, 0);
             EXPECT_TRUE(spriteNames.insert(sprite->name).second) << "duplicate sprite name " << sprite->name;
         }
@@ -37,7 +37,7 @@ TEST(LevelSkins, EveryThemeHasAllItsSpritesAndADecorationBetweenHoles) {
 
         bool fitsBetweenHoles = false;
         for (const BackgroundObject& bo : skin.backgroundObjects) {
-            ASSERT_TRUE(bo.sprite && bo.sprite->bitmap);
+            ASSERT_TRUE(bo.sprite && bo.sprite->pixels());
             EXPECT_LE(bo.minRotRange, bo.maxRotRange);
             EXPECT_GE(bo.stepSize, 1);
             EXPECT_LE(bo.stepSize, 3);
@@ -50,9 +50,9 @@ TEST(LevelSkins, EveryThemeHasAllItsSpritesAndADecorationBetweenHoles) {
 TEST(LevelSkins, ThemesKeepTheirOwnPictures) {
     const std::vector<LevelSkin> skins = LoadLevelSkins(nullptr);
     ASSERT_GE(skins.size(), 2u);
-    EXPECT_NE(skins[0].StepStep->bitmap, skins[1].StepStep->bitmap);
-    EXPECT_NE(skins[0].StepStep->bitmap, skins[0].StepFall->bitmap);
-    EXPECT_NE(skins[0].StaticBackground[0]->bitmap, skins[0].Background1[0]->bitmap);
+    EXPECT_NE(skins[0].StepStep->pixels(), skins[1].StepStep->pixels());
+    EXPECT_NE(skins[0].StepStep->pixels(), skins[0].StepFall->pixels());
+    EXPECT_NE(skins[0].StaticBackground[0]->pixels(), skins[0].Background1[0]->pixels());
 }
 
 TEST(LevelSkins, RefusedDataGivesNoSkinsAndSaysWhy) {

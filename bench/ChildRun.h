@@ -1,0 +1,44 @@
+#pragma once
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace tw::bench {
+
+/// What a finished child process cost, from the kernel's own accounting (wait4).
+struct ChildCost {
+    double cpuSeconds = 0.0;  ///< user and system time of all its threads
+    double peakMb = 0.0;      ///< its peak resident memory
+};
+
+/// Runs `program` with `args`, with `env` added to this process's environment, and waits for it; nothing
+/// when it cannot be started or does not exit with 0.
+inline std::optional<ChildCost> RunChild(const std::string& program, const std::vector<std::string>& args,
+                                         const std::vector<std::string>& env) {
+    std::vector<std::string> environment(env);
+    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return std::nullopt;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    ChildCost cost;
+    cost.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                      usage.ru_stime.tv_usec / 1e6;
+    cost.peakMb = usage.ru_maxrss / 1024.0;  // kB on Linux
+    return cost;
+}
+
+}  // namespace tw::bench

@@ -12,7 +12,6 @@ void DrawLaunchArtAhead(ArtCache& cache) {
     std::vector<ArtCache::Job> jobs;
     if (const auto roster = GameData::LoadCharacters(AssetPath("data/characters.json"))) {
         for (const CharacterData& c : roster.value->characters) {
-            jobs.push_back(cache.StickerJob(c));
             jobs.push_back(cache.StickerBackgroundJob(c));
             jobs.push_back(cache.BehindJob(c));
             jobs.push_back(cache.ShapeJob(c.shape));

@@ -28,6 +28,16 @@ std::size_t WorkerCount() {
     return static_cast<std::size_t>(std::clamp(cores - 1, 1, kMostWorkers));
 }
 
+/// A picture's id from its key, apart from the ids Bitmap::Make counts up from 1.
+std::uint64_t IdOf(const std::string& key) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : key) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash | (1ull << 63);
+}
+
 }  // namespace
 
 ArtCache::~ArtCache() {
@@ -107,14 +117,16 @@ ArtCache::Picture ArtCache::DrawAndKeep(const Job& job) {
     const std::shared_ptr<const DiskCache> disk = DiskCache::Current();
     bool drawn = false;
     try {
-        if (disk) {
-            if (std::optional<Bitmap> kept = disk->LoadPicture(job.key))
-                picture = std::make_shared<const Bitmap>(std::move(*kept));
-        }
-        if (!picture) {
-            picture = std::make_shared<const Bitmap>(job.draw());
+        std::optional<Bitmap> made;
+        if (disk) made = disk->LoadPicture(job.key);
+        if (!made) {
+            made = job.draw();
             drawn = true;
         }
+        // The same key always gives the same pixels, so a picture drawn again after it was let go keeps
+        // its id: a texture the renderer still holds for it serves again instead of a second upload.
+        made->id = IdOf(job.key);
+        picture = std::make_shared<const Bitmap>(std::move(*made));
         TW_ASSERT(picture->width > 0 && picture->height > 0, "an art generator drew an empty picture");
     } catch (...) {
         std::lock_guard lock(m_mutex);
@@ -141,6 +153,17 @@ ArtCache::Picture ArtCache::DrawAndKeep(const Job& job) {
 }
 
 void ArtCache::StartWorkers() {
+    // Threads that have ended are joined here, so that drawing ahead at every scene change does not
+    // pile up finished threads.
+    for (auto it = m_workers.begin(); it != m_workers.end();) {
+        if (std::find(m_finished.begin(), m_finished.end(), it->get_id()) != m_finished.end()) {
+            it->join();
+            it = m_workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_finished.clear();
     while (m_activeWorkers < WorkerCount() && m_activeWorkers < m_queue.size() + m_saves.size()) {
         ++m_activeWorkers;
         m_workers.emplace_back([this] { WorkerLoop(); });
@@ -166,10 +189,11 @@ std::function<ArtCache::Picture()> ArtCache::Later(Job job) {
 }
 
 void ArtCache::WorkerLoop() {
+    bool trimmed = false;
     for (;;) {
         Job job;
         std::optional<Save> save;
-        bool last = false;
+        bool trimNow = false;
         {
             std::lock_guard lock(m_mutex);
             if (!m_queue.empty()) {
@@ -178,17 +202,23 @@ void ArtCache::WorkerLoop() {
             } else if (!m_saves.empty()) {
                 save = std::move(m_saves.front());
                 m_saves.pop_front();
+            } else if (m_activeWorkers == 1 && !trimmed) {
+                trimNow = true;
             } else {
-                last = --m_activeWorkers == 0;
-                if (!last) return;
+                --m_activeWorkers;
+                // Joined by the next start of workers: past this point the thread touches nothing here.
+                m_finished.push_back(std::this_thread::get_id());
+                return;
             }
         }
-        if (last) {
-            // Each worker's arena holds the scratch of its drawing, freed but kept by malloc: give it
-            // back to the system now that the drawing ahead is done.
+        if (trimNow) {
+            // Each worker's arena holds the scratch of its drawing, freed but kept by malloc: the last
+            // one gives it back to the system once the drawing ahead is done.
             malloc_trim(0);
-            return;
+            trimmed = true;
+            continue;
         }
+        trimmed = false;
         if (save) {
             save->disk->SavePicture(save->key, *save->picture);  // a failure only costs the next launch time
             continue;
@@ -206,6 +236,7 @@ void ArtCache::JoinWorkers() {
     {
         std::lock_guard lock(m_mutex);
         workers.swap(m_workers);
+        m_finished.clear();
     }
     for (std::thread& worker : workers) worker.join();
 }
@@ -245,7 +276,7 @@ void ArtCache::Clear() {
 }
 
 ArtCache::Job ArtCache::StickerJob(const CharacterData& c) const {
-    return {"sticker/" + c.codeName, [c] { return CharacterArt::Sticker(c); }};
+    return {"sticker/" + c.codeName, [c] { return CharacterArt::Sticker(c); }, true};
 }
 
 // Backgrounds and bursts belong to a collection, so all its stickers share one picture.
@@ -332,14 +363,7 @@ ArtCache::Picture ArtCache::Banner() {
 }
 
 ArtCache& ArtCache::Shared() {
-    static ArtCache& cache = [] () -> ArtCache& {
-        // Pictures are large and now come and go with the screens that show them: a fixed threshold
-        // keeps each in its own mapping, so a freed one goes back to the system at once instead of
-        // raising malloc's threshold and staying in the heap.
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-        static ArtCache shared;
-        return shared;
-    }();
+    static ArtCache cache;
     return cache;
 }
 

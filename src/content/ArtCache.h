@@ -129,6 +129,8 @@ private:
     std::deque<Job> m_queue;
     std::deque<Save> m_saves;
     std::vector<std::thread> m_workers;
+    /// Workers that have ended and wait to be joined.
+    std::vector<std::thread::id> m_finished;
     std::size_t m_activeWorkers = 0;
 };
 

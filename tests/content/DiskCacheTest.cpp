@@ -73,7 +73,7 @@ TEST_F(DiskCacheTest, CachedPicturesAndSoundsAreIdenticalToFreshlyDrawnOnes) {
         const ArtCache::Picture read = Fetch(key, draw, draws);
         EXPECT_EQ(draws, 1) << "the second launch drew the picture again";
         ExpectSamePicture(*read, *drawn);
-        EXPECT_NE(read->id, drawn->id) << "a read picture needs its own texture id";
+        EXPECT_EQ(read->id, drawn->id) << "the same picture read back does not find its texture";
     }
 
     const AudioClipPtr music = SoundSynth::Music(MusicLoop::Menu);

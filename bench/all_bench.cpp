@@ -3,6 +3,8 @@
 //   - a match frame, logic alone and drawn in software at 1080 x 1920, as a share of a 60 Hz frame;
 //   - a save (encode, digest, encrypt, crash-safe write) against the bare write and flush of its bytes;
 //   - the launch, from the engine's start to the main menu's first frame;
+//   - the game itself, run as a child: its CPU to the first frame from a warm disk cache and from none,
+//     and its peak memory headless to the menu and 300 frames on;
 //   - the peak memory of the whole run.
 // The budgets: the whole frame must fit in 1/60 s, and the logic leaves most of it to the drawing; a
 // save runs on the frame that ends a match, so it fits in one frame; the launch reaches the menu's
@@ -119,7 +121,7 @@ void LaunchRows(double framesToMenu) {
     Row("CPU to the first frame, warm disk cache", Figure(warm, false), "s", kWarmFirstFrameCpuBudgetS,
         "the game headless, every thread (wait4)");
     Row("CPU to the first frame, nothing cached", Figure(cold, false), "s", kColdFirstFrameCpuBudgetS,
-        "a first launch; the budget is the figure before the cache");
+        "a first launch; budget 0.67 s, the figure before the cache");
     Row("peak RSS, headless to the menu + 300 frames", Figure(menu, true), "MB", kHeadlessMenuPeakBudgetMb,
         std::to_string(frames) + " frames, warm cache (wait4 ru_maxrss)");
     Row("peak RSS, windowed at the menu", std::nullopt, "MB", 140.0, "bench/window_idle.sh prints it");

@@ -58,19 +58,24 @@ ArtCache::Picture ArtCache::Get(const std::string& key, const std::function<Bitm
     return Get(Job{key, draw});
 }
 
-ArtCache::Picture ArtCache::Live(const std::string& key) {
+ArtCache::Picture ArtCache::Live(const std::string& key, bool loose) {
     auto it = m_pictures.find(key);
     if (it == m_pictures.end()) return nullptr;
     Entry& entry = it->second;
-    if (entry.kept) {
-        Picture picture = entry.kept;
-        // From now on whoever shows it holds it; it goes when the last of them does.
-        if (entry.loose) entry.kept.reset();
-        return picture;
+    Picture picture = entry.kept ? entry.kept : entry.seen.lock();
+    if (!picture) {
+        m_pictures.erase(it);
+        return nullptr;
     }
-    if (Picture picture = entry.seen.lock()) return picture;
-    m_pictures.erase(it);
-    return nullptr;
+    if (!loose) {
+        // Asked for to keep: from now on the cache holds it for the rest of the run.
+        entry.loose = false;
+        entry.kept = picture;
+    } else if (entry.loose) {
+        // From now on whoever shows it holds it; it goes when the last of them does.
+        entry.kept.reset();
+    }
+    return picture;
 }
 
 ArtCache::Picture ArtCache::Get(const Job& job) {
@@ -78,7 +83,7 @@ ArtCache::Picture ArtCache::Get(const Job& job) {
     std::optional<Job> queuedJob;
     {
         std::lock_guard lock(m_mutex);
-        if (Picture live = Live(job.key)) return live;
+        if (Picture live = Live(job.key, job.loose)) return live;
         const auto queued = std::find_if(m_queue.begin(), m_queue.end(),
                                          [&](const Job& waiting) { return waiting.key == job.key; });
         if (queued != m_queue.end()) {
@@ -93,19 +98,19 @@ ArtCache::Picture ArtCache::Get(const Job& job) {
         onItsWay.get();
         // Taken as from the shelf, so that a loose picture passes to its first user.
         std::lock_guard lock(m_mutex);
-        if (Picture live = Live(job.key)) return live;
+        if (Picture live = Live(job.key, job.loose)) return live;
         return onItsWay.get();
     }
     Picture picture = DrawAndKeep(queuedJob ? *queuedJob : job);
     std::lock_guard lock(m_mutex);
-    Live(job.key);
+    Live(job.key, job.loose);
     return picture;
 }
 
 ArtCache::Picture ArtCache::TryGet(const Job& job) {
     {
         std::lock_guard lock(m_mutex);
-        if (Picture live = Live(job.key)) return live;
+        if (Picture live = Live(job.key, job.loose)) return live;
         if (m_pending.count(job.key) != 0) return nullptr;
     }
     DrawAhead({job});
@@ -276,7 +281,7 @@ void ArtCache::Clear() {
 }
 
 ArtCache::Job ArtCache::StickerJob(const CharacterData& c) const {
-    return {"sticker/" + c.codeName, [c] { return CharacterArt::Sticker(c); }, true};
+    return {"sticker/" + c.codeName, [c] { return CharacterArt::Sticker(c); }};
 }
 
 // Backgrounds and bursts belong to a collection, so all its stickers share one picture.
@@ -296,17 +301,17 @@ ArtCache::Job ArtCache::ShapeJob(Shape shape) const {
 
 ArtCache::Job ArtCache::StepJob(const ThemeData& theme, StepSprite sprite) const {
     return {"theme/" + theme.LevelName + "/" + std::string(ThemeArt::Name(sprite)),
-            [theme, sprite] { return ThemeArt::Step(theme, sprite); }, true};
+            [theme, sprite] { return ThemeArt::Step(theme, sprite); }};
 }
 
 ArtCache::Job ArtCache::LayerJob(const ThemeData& theme, BackgroundLayer layer) const {
     return {"theme/" + theme.LevelName + "/" + std::string(ThemeArt::Name(layer)),
-            [theme, layer] { return ThemeArt::Layer(theme, layer); }, true};
+            [theme, layer] { return ThemeArt::Layer(theme, layer); }};
 }
 
 ArtCache::Job ArtCache::DecorationJob(const ThemeData& theme, DecorationKind kind) const {
     return {"theme/" + theme.LevelName + "/decoration/" + std::string(ThemeArt::Name(kind)),
-            [theme, kind] { return ThemeArt::Decoration(theme, kind); }, true};
+            [theme, kind] { return ThemeArt::Decoration(theme, kind); }};
 }
 
 ArtCache::Picture ArtCache::Sticker(const CharacterData& c) { return Get(StickerJob(c)); }

@@ -103,8 +103,9 @@ private:
         std::weak_ptr<const Bitmap> seen;
         bool loose = false;
     };
-    /// The picture of `key` if it is still alive; hands a loose one over to its caller. Lock held.
-    Picture Live(const std::string& key);
+    /// The picture of `key` if it is still alive; hands a loose one over to a `loose` caller, and keeps
+    /// it for the run from then on for any other. Lock held.
+    Picture Live(const std::string& key, bool loose);
     bool IsLive(const std::string& key) const;
     /// Draws `job` and keeps the picture; called without the lock held.
     Picture DrawAndKeep(const Job& job);

@@ -40,6 +40,7 @@ std::map<std::string, ArtCache::Job, std::less<>> g_stickerJobs;
 /// (ReleaseUnshownStickers): 72 of them would be the largest share of the game's memory.
 std::shared_ptr<const Sprite> StickerSprite(const CharacterData& character) {
     ArtCache::Job job = ArtCache::Shared().StickerJob(character);
+    job.loose = true;
     {
         std::lock_guard lock(g_stickerMutex);
         g_stickerJobs[character.codeName] = job;

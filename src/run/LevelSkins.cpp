@@ -21,6 +21,7 @@ std::map<std::string, std::vector<ArtCache::Job>> g_themeJobs;
 /// sprites that show it.
 SpritePtr LateSprite(ArtCache::Job job, int width, int height, Vector2 pivot, float pixelsPerUnit,
                      std::string name, std::vector<ArtCache::Job>& jobs) {
+    job.loose = true;
     jobs.push_back(job);
     return Sprite::CreateLater(width, height, [job = std::move(job)] { return ArtCache::Shared().Get(job); },
                                std::move(name), pivot, pixelsPerUnit);

@@ -5,6 +5,8 @@
 //   - a minute of headless bot play against a headless launch alone;
 //   - a save (encode, digest, encrypt, crash-safe write) against the bare write and flush of its bytes;
 //   - the launch, from the engine's start to the main menu's first frame;
+//   - the game itself, run as a child: its CPU to the first frame from a warm disk cache and from none,
+//     and its peak memory headless to the menu and 300 frames on;
 //   - the peak memory of the whole run.
 // The budgets: the whole frame must fit in 1/60 s, and the logic leaves most of it to the drawing; the
 // drawing costs at most half again what SDL's blitters need for its pictures; headless play draws
@@ -15,8 +17,10 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchMain.h"
+#include "ChildRun.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +38,13 @@ constexpr double kStartupBudgetMs = 2000.0;
 constexpr double kMemoryBudgetMb = 256.0;
 constexpr double kDrawnToFloorBudget = 1.5;
 constexpr double kHeadlessMinuteToLaunchBudget = 4.0;
+// The launch's own budgets, measured on the game itself in a child process: peak memory headless to the
+// menu and 300 frames on, and the CPU (every thread) of a launch to its first frame, from a warm disk
+// cache and from none (the figure before the cache, which a first launch must not exceed).
+constexpr double kHeadlessMenuPeakBudgetMb = 80.0;
+constexpr double kWarmFirstFrameCpuBudgetS = 0.2;
+constexpr double kColdFirstFrameCpuBudgetS = 0.67;
+constexpr int kFramesPastMenu = 300;
 
 struct Result {
     double ms = 0.0;
@@ -96,6 +107,37 @@ std::string ShareOfFrame(std::optional<double> ms) {
     return text;
 }
 
+std::optional<double> Figure(const std::optional<tw::bench::ChildCost>& cost, bool memory) {
+    if (!cost) return std::nullopt;
+    return memory ? cost->peakMb : cost->cpuSeconds;
+}
+
+/// Runs the game headless in fresh data and cache folders: once to its first frame with nothing cached
+/// (which fills the cache), once more warm, then to the menu and `kFramesPastMenu` frames on.
+void LaunchRows(double framesToMenu) {
+    char folder[] = "/tmp/tw_launch_XXXXXX";
+    if (mkdtemp(folder) == nullptr) return;
+    const std::string root = folder;
+    const std::vector<std::string> env{"TARNWHISTLE_CACHE_DIR=" + root + "/cache"};
+    const auto run = [&](int frames) {
+        return tw::bench::RunChild(TW_GAME_EXE, {"--headless", "--frames", std::to_string(frames), "--data-dir", root + "/data"}, env);
+    };
+    const auto cold = run(1);
+    // The first run leaves its last pictures unwritten when it quits at once: a run to the menu writes all.
+    run(framesToMenu > 0 ? static_cast<int>(framesToMenu) : 200);
+    const auto warm = run(1);
+    const int frames = static_cast<int>(framesToMenu > 0 ? framesToMenu : 200) + kFramesPastMenu;
+    const auto menu = run(frames);
+    std::filesystem::remove_all(root);
+    Row("CPU to the first frame, warm disk cache", Figure(warm, false), "s", kWarmFirstFrameCpuBudgetS,
+        "the game headless, every thread (wait4)");
+    Row("CPU to the first frame, nothing cached", Figure(cold, false), "s", kColdFirstFrameCpuBudgetS,
+        "a first launch; budget 0.67 s, the figure before the cache");
+    Row("peak RSS, headless to the menu + 300 frames", Figure(menu, true), "MB", kHeadlessMenuPeakBudgetMb,
+        std::to_string(frames) + " frames, warm cache (wait4 ru_maxrss)");
+    Row("peak RSS, windowed at the menu", std::nullopt, "MB", 140.0, "bench/window_idle.sh prints it");
+}
+
 void PrintTable(const CollectingReporter& r) {
     std::printf("\n| %-44s | %16s | %12s | %-6s | %s\n", "measured", "value", "budget", "", "note");
     std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(18, '-').c_str(),
@@ -138,6 +180,8 @@ void PrintTable(const CollectingReporter& r) {
     Row("start-up to the menu's first frame", launchMs, "ms", kStartupBudgetMs,
         "wall time headless; the curtain's designed 1.35 s not waited out");
     Row("  of which the start-up's own work", work, "ms", std::nullopt, "loading screen, sign-in, save, languages");
+
+    LaunchRows(launch && launch->counters.count("frames") ? launch->counters.at("frames") : 0.0);
 
     const double peak = tw::bench::PeakMemoryKb() / 1024.0;
     Row("peak memory (VmHWM) of this run", peak > 0 ? std::optional(peak) : std::nullopt, "MB", kMemoryBudgetMb,

@@ -11,6 +11,8 @@ shift $(( $# >= 2 ? 2 : $# ))
 command -v xvfb-run >/dev/null || { echo "window_idle: xvfb-run is missing (apt-get install xvfb)" >&2; exit 1; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# Generated art goes to a cache of this run unless one is given, never the player's own.
+export TARNWHISTLE_CACHE_DIR=${TARNWHISTLE_CACHE_DIR:-$dir/cache}
 
 # The game runs inside xvfb-run's shell; its own pid is found as the child named tarnwhistle.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$exe" --data-dir "$dir/data" "$@" 2>"$dir/log" &
@@ -24,10 +26,11 @@ done
 [[ -n $pid ]] || { echo "window_idle: the game did not start" >&2; cat "$dir/log" >&2; exit 1; }
 sleep "$seconds"
 ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+peak=$(awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
 kill -TERM "$pid"
 wait "$runner" || true
 hz=$(getconf CLK_TCK)
 cpu=$(awk -v t="$ticks" -v hz="$hz" 'BEGIN{printf "%.2f", t / hz}')
 share=$(awk -v t="$ticks" -v hz="$hz" -v s="$seconds" 'BEGIN{printf "%.1f", 100 * t / hz / s}')
-echo "window idle: ${seconds} s on screen, CPU ${cpu} s (${share}% of one core)"
+echo "window idle: ${seconds} s on screen, CPU ${cpu} s (${share}% of one core), peak memory ${peak} MB (VmHWM; budget 140 MB)"
 grep -E "vsync|frames in" "$dir/log" | sed 's/^/  /'

@@ -10,7 +10,9 @@
 
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
+#include "content/ArtCache.h"
 #include "content/Assets.h"
+#include "content/DiskCache.h"
 #include "engine/AudioBackend.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -133,6 +135,8 @@ int RunWindowed(const CommandLine& options) {
     }
 
     AudioBackend::InstallDefault(false);
+    // A panel still being drawn shows a frame or two late rather than holding up the frame.
+    ArtCache::Shared().SetWaitsForLatePictures(false);
     int code = 0;
     {
         Engine engine(Engine::Options{.headless = false});
@@ -176,6 +180,12 @@ int RunGame(const CommandLine& options) {
     // Which copy of the assets a run reads: the build's, an installed prefix's, or the override's.
     const std::filesystem::path roster = AssetPath("data/characters.json");
     Log::Info("assets from " + roster.parent_path().parent_path().string());
+    // Art and sound an earlier launch of this build drew are read back rather than drawn again.
+    if (const std::string folder = DiskCache::UserFolder(); !folder.empty()) {
+        auto disk = std::make_shared<const DiskCache>(folder);
+        disk->RemoveOtherVersions();
+        DiskCache::Install(std::move(disk));
+    }
     return options.headless ? RunHeadless(options) : RunWindowed(options);
 }
 

@@ -5,8 +5,8 @@ namespace tw {
 class ArtCache;
 
 /// Starts drawing, on worker threads, the pictures every launch needs before its menu: each
-/// character's sticker with its background, burst and shape, and every level theme's steps, layers
-/// and decorations. A data file that cannot be read is skipped here (its loader reports it).
+/// collection's sticker background and burst, and each shape. A sticker is drawn when a screen shows
+/// it, a level theme once it is chosen, not here. A data file that cannot be read is skipped here (its loader reports it).
 void DrawLaunchArtAhead(ArtCache& cache);
 
 }  // namespace tw

@@ -1,9 +1,11 @@
 #include "content/ArtCache.h"
 
 #include "content/CharacterArt.h"
+#include "content/DiskCache.h"
 #include "content/GameData.h"
 #include "engine/Assert.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -26,6 +28,16 @@ std::size_t WorkerCount() {
     return static_cast<std::size_t>(std::clamp(cores - 1, 1, kMostWorkers));
 }
 
+/// A picture's id from its key, apart from the ids Bitmap::Make counts up from 1.
+std::uint64_t IdOf(const std::string& key) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : key) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash | (1ull << 63);
+}
+
 }  // namespace
 
 ArtCache::~ArtCache() {
@@ -37,36 +49,89 @@ ArtCache::~ArtCache() {
             m_promises.erase(job.key);
         }
         m_queue.clear();
+        m_saves.clear();
     }
     JoinWorkers();
 }
 
 ArtCache::Picture ArtCache::Get(const std::string& key, const std::function<Bitmap()>& draw) {
+    return Get(Job{key, draw});
+}
+
+ArtCache::Picture ArtCache::Live(const std::string& key, bool loose) {
+    auto it = m_pictures.find(key);
+    if (it == m_pictures.end()) return nullptr;
+    Entry& entry = it->second;
+    Picture picture = entry.kept ? entry.kept : entry.seen.lock();
+    if (!picture) {
+        m_pictures.erase(it);
+        return nullptr;
+    }
+    if (!loose) {
+        // Asked for to keep: from now on the cache holds it for the rest of the run.
+        entry.loose = false;
+        entry.kept = picture;
+    } else if (entry.loose) {
+        // From now on whoever shows it holds it; it goes when the last of them does.
+        entry.kept.reset();
+    }
+    return picture;
+}
+
+ArtCache::Picture ArtCache::Get(const Job& job) {
     std::shared_future<Picture> onItsWay;
     std::optional<Job> queuedJob;
     {
         std::lock_guard lock(m_mutex);
-        if (auto it = m_pictures.find(key); it != m_pictures.end()) return it->second;
+        if (Picture live = Live(job.key, job.loose)) return live;
         const auto queued = std::find_if(m_queue.begin(), m_queue.end(),
-                                         [&](const Job& job) { return job.key == key; });
+                                         [&](const Job& waiting) { return waiting.key == job.key; });
         if (queued != m_queue.end()) {
             // Drawn here and now rather than after the queue ahead of it; DrawAndKeep keeps its promise.
             queuedJob = std::move(*queued);
             m_queue.erase(queued);
-        } else if (auto it = m_pending.find(key); it != m_pending.end()) {
+        } else if (auto it = m_pending.find(job.key); it != m_pending.end()) {
             onItsWay = it->second;
         }
     }
-    if (onItsWay.valid()) return onItsWay.get();
-    return DrawAndKeep(queuedJob ? *queuedJob : Job{key, draw});
+    if (onItsWay.valid()) {
+        onItsWay.get();
+        // Taken as from the shelf, so that a loose picture passes to its first user.
+        std::lock_guard lock(m_mutex);
+        if (Picture live = Live(job.key, job.loose)) return live;
+        return onItsWay.get();
+    }
+    Picture picture = DrawAndKeep(queuedJob ? *queuedJob : job);
+    std::lock_guard lock(m_mutex);
+    Live(job.key, job.loose);
+    return picture;
 }
 
-ArtCache::Picture ArtCache::Get(const Job& job) { return Get(job.key, job.draw); }
+ArtCache::Picture ArtCache::TryGet(const Job& job) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (Picture live = Live(job.key, job.loose)) return live;
+        if (m_pending.count(job.key) != 0) return nullptr;
+    }
+    DrawAhead({job});
+    return nullptr;
+}
 
 ArtCache::Picture ArtCache::DrawAndKeep(const Job& job) {
     Picture picture;
+    const std::shared_ptr<const DiskCache> disk = DiskCache::Current();
+    bool drawn = false;
     try {
-        picture = std::make_shared<const Bitmap>(job.draw());
+        std::optional<Bitmap> made;
+        if (disk) made = disk->LoadPicture(job.key);
+        if (!made) {
+            made = job.draw();
+            drawn = true;
+        }
+        // The same key always gives the same pixels, so a picture drawn again after it was let go keeps
+        // its id: a texture the renderer still holds for it serves again instead of a second upload.
+        made->id = IdOf(job.key);
+        picture = std::make_shared<const Bitmap>(std::move(*made));
         TW_ASSERT(picture->width > 0 && picture->height > 0, "an art generator drew an empty picture");
     } catch (...) {
         std::lock_guard lock(m_mutex);
@@ -78,46 +143,90 @@ ArtCache::Picture ArtCache::DrawAndKeep(const Job& job) {
         throw;
     }
     std::lock_guard lock(m_mutex);
-    m_bytes += picture->pixels.size();
-    m_pictures.emplace(job.key, picture);
+    m_pictures[job.key] = Entry{picture, picture, job.loose};
     if (auto it = m_promises.find(job.key); it != m_promises.end()) {
         it->second.set_value(picture);
         m_promises.erase(it);
         m_pending.erase(job.key);
     }
+    if (drawn && disk) {
+        // Encoding a PNG costs about what drawing did: a worker does it, never the frame.
+        m_saves.push_back({job.key, picture, disk});
+        StartWorkers();
+    }
     return picture;
 }
 
-void ArtCache::DrawAhead(std::vector<Job> jobs) {
-    std::lock_guard lock(m_mutex);
-    for (Job& job : jobs) {
-        if (m_pictures.count(job.key) != 0 || m_pending.count(job.key) != 0) continue;
-        std::promise<Picture>& promise = m_promises[job.key];
-        m_pending.emplace(job.key, promise.get_future().share());
-        m_queue.push_back(std::move(job));
+void ArtCache::StartWorkers() {
+    // Threads that have ended are joined here, so that drawing ahead at every scene change does not
+    // pile up finished threads.
+    for (auto it = m_workers.begin(); it != m_workers.end();) {
+        if (std::find(m_finished.begin(), m_finished.end(), it->get_id()) != m_finished.end()) {
+            it->join();
+            it = m_workers.erase(it);
+        } else {
+            ++it;
+        }
     }
-    while (m_activeWorkers < WorkerCount() && m_activeWorkers < m_queue.size()) {
+    m_finished.clear();
+    while (m_activeWorkers < WorkerCount() && m_activeWorkers < m_queue.size() + m_saves.size()) {
         ++m_activeWorkers;
         m_workers.emplace_back([this] { WorkerLoop(); });
     }
 }
 
+void ArtCache::DrawAhead(std::vector<Job> jobs) {
+    std::lock_guard lock(m_mutex);
+    for (Job& job : jobs) {
+        if (IsLive(job.key) || m_pending.count(job.key) != 0) continue;
+        std::promise<Picture>& promise = m_promises[job.key];
+        m_pending.emplace(job.key, promise.get_future().share());
+        m_queue.push_back(std::move(job));
+    }
+    StartWorkers();
+}
+
 std::function<ArtCache::Picture()> ArtCache::Later(Job job) {
-    DrawAhead({job});
-    return [this, job = std::move(job)] { return Get(job); };
+    job.loose = true;
+    return [this, job = std::move(job)] {
+        return m_waitsForLatePictures.load() ? Get(job) : TryGet(job);
+    };
 }
 
 void ArtCache::WorkerLoop() {
+    bool trimmed = false;
     for (;;) {
         Job job;
+        std::optional<Save> save;
+        bool trimNow = false;
         {
             std::lock_guard lock(m_mutex);
-            if (m_queue.empty()) {
+            if (!m_queue.empty()) {
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+            } else if (!m_saves.empty()) {
+                save = std::move(m_saves.front());
+                m_saves.pop_front();
+            } else if (m_activeWorkers == 1 && !trimmed) {
+                trimNow = true;
+            } else {
                 --m_activeWorkers;
+                // Joined by the next start of workers: past this point the thread touches nothing here.
+                m_finished.push_back(std::this_thread::get_id());
                 return;
             }
-            job = std::move(m_queue.front());
-            m_queue.pop_front();
+        }
+        if (trimNow) {
+            // Each worker's arena holds the scratch of its drawing, freed but kept by malloc: the last
+            // one gives it back to the system once the drawing ahead is done.
+            malloc_trim(0);
+            trimmed = true;
+            continue;
+        }
+        trimmed = false;
+        if (save) {
+            save->disk->SavePicture(save->key, *save->picture);  // a failure only costs the next launch time
+            continue;
         }
         try {
             DrawAndKeep(job);
@@ -132,30 +241,43 @@ void ArtCache::JoinWorkers() {
     {
         std::lock_guard lock(m_mutex);
         workers.swap(m_workers);
+        m_finished.clear();
     }
     for (std::thread& worker : workers) worker.join();
 }
 
+bool ArtCache::IsLive(const std::string& key) const {
+    auto it = m_pictures.find(key);
+    return it != m_pictures.end() && (it->second.kept || !it->second.seen.expired());
+}
+
 bool ArtCache::Contains(const std::string& key) const {
     std::lock_guard lock(m_mutex);
-    return m_pictures.find(key) != m_pictures.end();
+    return IsLive(key);
 }
 
 std::size_t ArtCache::Count() const {
     std::lock_guard lock(m_mutex);
-    return m_pictures.size();
+    std::size_t count = 0;
+    for (const auto& [key, entry] : m_pictures) count += IsLive(key) ? 1 : 0;
+    return count;
 }
 
 std::size_t ArtCache::BytesUsed() const {
     std::lock_guard lock(m_mutex);
-    return m_bytes;
+    std::size_t bytes = 0;
+    for (const auto& [key, entry] : m_pictures) {
+        if (Picture picture = entry.kept ? entry.kept : entry.seen.lock()) bytes += picture->pixels.size();
+    }
+    return bytes;
 }
+
+void ArtCache::SetWaitsForLatePictures(bool wait) { m_waitsForLatePictures = wait; }
 
 void ArtCache::Clear() {
     JoinWorkers();
     std::lock_guard lock(m_mutex);
     m_pictures.clear();
-    m_bytes = 0;
 }
 
 ArtCache::Job ArtCache::StickerJob(const CharacterData& c) const {

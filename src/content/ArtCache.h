@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -19,8 +20,11 @@
 
 namespace tw {
 
-/// The generated pictures by key: each is drawn on its first request and then kept, shared, for
-/// the rest of the run. Pictures the game will surely need can be drawn ahead on worker threads
+class DiskCache;
+
+/// The generated pictures by key: each is drawn on its first request (or read back from the disk
+/// cache) and then kept, shared, for the rest of the run; a loose picture (a level theme's, a panel's)
+/// is kept only while something shows it, and drawn again when it is asked for after that. Pictures the game will surely need can be drawn ahead on worker threads
 /// (`DrawAhead`), so that start-up spreads its drawing over every core; the drawing itself is pure,
 /// so a picture is the same whichever thread drew it.
 class ArtCache {
@@ -30,6 +34,8 @@ public:
     struct Job {
         std::string key;
         std::function<Bitmap()> draw;
+        /// Kept only while its users hold it, rather than for the whole run.
+        bool loose = false;
     };
 
     ArtCache() = default;
@@ -43,8 +49,14 @@ public:
     /// Starts drawing `jobs` on worker threads, in order; those already kept or on their way are
     /// skipped.
     void DrawAhead(std::vector<Job> jobs);
-    /// Starts drawing `job` ahead and returns what fetches its picture when it is needed.
+    /// What fetches `job`'s picture when it is first shown (a loose picture). While the cache does not
+    /// wait for late pictures, the first fetches start the drawing on a worker and give nothing until
+    /// it is done, so a frame never waits for it.
     std::function<Picture()> Later(Job job);
+    /// The picture of `job` if it is ready; otherwise starts drawing it ahead and gives nothing.
+    Picture TryGet(const Job& job);
+    /// Whether `Later` pictures are waited for (the default, so that headless runs are deterministic).
+    void SetWaitsForLatePictures(bool wait);
     bool Contains(const std::string& key) const;
     std::size_t Count() const;
     /// Memory held by the pixels of every kept picture.
@@ -83,21 +95,43 @@ public:
     /// The cache the game draws from.
     static ArtCache& Shared();
 
-private:
     Picture Get(const Job& job);
+
+private:
+    struct Entry {
+        Picture kept;  ///< held by the cache: always, or for a loose picture until its first user
+        std::weak_ptr<const Bitmap> seen;
+        bool loose = false;
+    };
+    /// The picture of `key` if it is still alive; hands a loose one over to a `loose` caller, and keeps
+    /// it for the run from then on for any other. Lock held.
+    Picture Live(const std::string& key, bool loose);
+    bool IsLive(const std::string& key) const;
     /// Draws `job` and keeps the picture; called without the lock held.
     Picture DrawAndKeep(const Job& job);
+    /// Starts workers, up to the limit, while there is drawing or saving waiting; called with the lock held.
+    void StartWorkers();
     void WorkerLoop();
     void JoinWorkers();
 
+    /// A freshly drawn picture on its way to the disk cache.
+    struct Save {
+        std::string key;
+        Picture picture;
+        std::shared_ptr<const DiskCache> disk;
+    };
+
     mutable std::mutex m_mutex;
-    std::map<std::string, Picture, std::less<>> m_pictures;
-    std::size_t m_bytes = 0;
+    std::map<std::string, Entry, std::less<>> m_pictures;
+    std::atomic<bool> m_waitsForLatePictures{true};
     /// Pictures on their way: queued for a worker, or being drawn.
     std::map<std::string, std::shared_future<Picture>, std::less<>> m_pending;
     std::map<std::string, std::promise<Picture>, std::less<>> m_promises;
     std::deque<Job> m_queue;
+    std::deque<Save> m_saves;
     std::vector<std::thread> m_workers;
+    /// Workers that have ended and wait to be joined.
+    std::vector<std::thread::id> m_finished;
     std::size_t m_activeWorkers = 0;
 };
 

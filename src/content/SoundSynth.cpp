@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "content/DiskCache.h"
 #include "engine/Assert.h"
 
 namespace tw {
@@ -615,6 +618,18 @@ AudioClipPtr MakeEffect(SoundEffect effect) {
     return nullptr;
 }
 
+/// The clip of `key` from the disk cache, else made by `make` and stored there for the next launch.
+template <typename Make>
+AudioClipPtr FromDiskOrMake(const std::string& key, Make make) {
+    const std::shared_ptr<const DiskCache> disk = DiskCache::Current();
+    if (disk) {
+        if (std::optional<AudioClip> kept = disk->LoadSound(key)) return std::make_shared<const AudioClip>(std::move(*kept));
+    }
+    AudioClipPtr clip = make();
+    if (disk && clip) disk->SaveSound(key, *clip);  // a failure only costs the next launch time
+    return clip;
+}
+
 }  // namespace
 
 AudioClipPtr SoundSynth::Effect(SoundEffect effect) {
@@ -622,7 +637,9 @@ AudioClipPtr SoundSynth::Effect(SoundEffect effect) {
     TW_ASSERT(index < kEffectCount, "SoundSynth::Effect asked for an effect it does not know");
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
-    if (!cache.effects[index]) cache.effects[index] = MakeEffect(effect);
+    if (!cache.effects[index])
+        cache.effects[index] =
+            FromDiskOrMake(std::string("sound/") + Name(effect), [effect] { return MakeEffect(effect); });
     return cache.effects[index];
 }
 
@@ -631,7 +648,10 @@ AudioClipPtr SoundSynth::Music(MusicLoop loop) {
     TW_ASSERT(index < kMusicCount, "SoundSynth::Music asked for a loop it does not know");
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
-    if (!cache.music[index]) cache.music[index] = loop == MusicLoop::Game ? MakeGameMusic() : MakeMenuMusic();
+    if (!cache.music[index])
+        cache.music[index] = FromDiskOrMake(std::string("music/") + Name(loop), [loop] {
+            return loop == MusicLoop::Game ? MakeGameMusic() : MakeMenuMusic();
+        });
     return cache.music[index];
 }
 

@@ -101,6 +101,8 @@ void Image::Draw(RenderContext& context) {
             const float sy = static_cast<float>(blurred->height) / region.h;
             source = {(source.x - region.x) * sx, (source.y - region.y) * sy, source.w * sx, source.h * sy};
         }
+    } else if (sprite && sprite->source) {
+        return;  // its picture is still being drawn: nothing shows rather than a plain box
     }
 
     const auto corners = rectTransform().LocalRectToWorld(local);

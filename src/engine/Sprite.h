@@ -21,7 +21,7 @@ namespace tw {
 struct Sprite {
     /// Empty in a sprite made by `CreateLater` until `pixels()` has fetched it.
     mutable std::shared_ptr<const Bitmap> bitmap;
-    /// Where a sprite made by `CreateLater` fetches its bitmap; cleared once fetched.
+    /// Where a sprite made by `CreateLater` fetches its bitmap (again, after `Release`).
     mutable std::function<std::shared_ptr<const Bitmap>()> source;
     /// The region in bitmap pixels, top-left origin; an empty rect means the whole bitmap.
     RectF rect;
@@ -31,14 +31,22 @@ struct Sprite {
     float pixelsPerUnit = 100.0f;
     std::string name;
 
-    /// The bitmap, fetched from `source` on the first call. Drawing happens on the main thread only,
+    /// Set by every `pixels()` call, cleared by whoever keeps track of which pictures are on show.
+    mutable bool shown = false;
+
+    /// The bitmap, fetched from `source` on the first call; a source that has nothing yet (its picture
+    /// is still being drawn) is asked again on the next call. Drawing happens on the main thread only,
     /// so the fetch needs no lock.
     const std::shared_ptr<const Bitmap>& pixels() const {
-        if (!bitmap && source) {
-            bitmap = source();
-            source = nullptr;
-        }
+        if (!bitmap && source) bitmap = source();
+        shown = true;
         return bitmap;
+    }
+
+    /// Lets go of the pixels of a sprite made by `CreateLater`; they are fetched again when it is next
+    /// drawn. A sprite made from a bitmap keeps it.
+    void Release() const {
+        if (source) bitmap.reset();
     }
 
     /// The region actually drawn (the whole bitmap when `rect` is empty).

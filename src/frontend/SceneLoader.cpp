@@ -12,6 +12,7 @@
 #include "frontend/LocalizationManager.h"
 #include "frontend/SceneTransition.h"
 #include "progression/Characters.h"
+#include "progression/RosterLoader.h"
 #include "save/ProgressManager.h"
 #include "services/PlayGamesScript.h"
 
@@ -58,9 +59,11 @@ SceneTransition* SceneLoader::FindSceneTransition() {
 }
 
 void SceneLoader::SetRandomAnim() {
-    if (Characters::instance)
+    if (Characters::instance) {
         charactesAnimIdx = Characters::instance->getListCharacters(numStickersInSceneTransition);
-    else
+        // The curtain shows them in a moment: have them drawn (or read back) on the art workers now.
+        DrawStickersAhead(Characters::instance->CharactersArray, charactesAnimIdx);
+    } else
         charactesAnimIdx.clear();
 }
 

@@ -1,6 +1,8 @@
 #include "progression/RosterLoader.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "content/ArtCache.h"
 #include "content/Assets.h"
@@ -28,6 +30,23 @@ std::vector<Resources::SpritePtr> Frames(const CharacterData& character, const s
         frames.push_back(Sprite::Create(ArtCache::Shared().Frame(character, k), {}, pivot,
                                         kFramePixelsPerUnit, prefix + "_" + std::to_string(k)));
     return frames;
+}
+
+/// What draws each character's sticker, by code name, for drawing a screen's stickers ahead.
+std::mutex g_stickerMutex;
+std::map<std::string, ArtCache::Job, std::less<>> g_stickerJobs;
+
+/// A sticker is drawn when a screen first shows it and let go when no screen has shown it for a while
+/// (ReleaseUnshownStickers): 72 of them would be the largest share of the game's memory.
+std::shared_ptr<const Sprite> StickerSprite(const CharacterData& character) {
+    ArtCache::Job job = ArtCache::Shared().StickerJob(character);
+    job.loose = true;
+    {
+        std::lock_guard lock(g_stickerMutex);
+        g_stickerJobs[character.codeName] = job;
+    }
+    return Sprite::CreateLater(CharacterArt::kStickerSize, CharacterArt::kStickerSize,
+                               [job = std::move(job)] { return ArtCache::Shared().Get(job); }, character.codeName);
 }
 
 std::vector<Skin> Refuse(const std::string& message, std::string* error) {
@@ -66,7 +85,7 @@ std::vector<Skin> LoadRoster(const std::string& path, std::string* error, std::s
         skin.codeName = character.codeName;
         skin.shape = character.shape;
         skin.collection = character.collection;
-        skin.mainSprite = Picture(art.Sticker(character));
+        skin.mainSprite = StickerSprite(character);
         skin.backgroundSprite = Picture(art.StickerBackground(character));
         skin.behindSprite = Picture(art.Behind(character));
         skin.shapeSprite = Picture(art.ShapePicture(character.shape));
@@ -76,6 +95,27 @@ std::vector<Skin> LoadRoster(const std::string& path, std::string* error, std::s
     if (initialCharacter) *initialCharacter = roster.initialCharacter;
     if (error) error->clear();
     return skins;
+}
+
+void DrawStickersAhead(const std::vector<Skin>& skins, const std::vector<int>& indices) {
+    std::vector<ArtCache::Job> jobs;
+    {
+        std::lock_guard lock(g_stickerMutex);
+        for (int index : indices) {
+            if (index < 0 || index >= static_cast<int>(skins.size())) continue;
+            if (auto it = g_stickerJobs.find(skins[static_cast<std::size_t>(index)].codeName); it != g_stickerJobs.end())
+                jobs.push_back(it->second);
+        }
+    }
+    ArtCache::Shared().DrawAhead(std::move(jobs));
+}
+
+void ReleaseUnshownStickers(const std::vector<Skin>& skins) {
+    for (const Skin& skin : skins) {
+        if (!skin.mainSprite) continue;
+        if (!skin.mainSprite->shown) skin.mainSprite->Release();
+        skin.mainSprite->shown = false;
+    }
 }
 
 std::vector<Skin> LoadRoster(std::string* error) {

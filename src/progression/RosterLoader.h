@@ -25,6 +25,12 @@ std::vector<Skin> LoadRoster(const std::string& path, std::string* error,
 /// Fills CharactersArray and initialCharacter from the game data, before the object wakes. False
 /// (the component left alone) when the data is refused.
 bool FillCharacters(Characters& characters, std::string* error);
+/// Starts drawing, on the art workers, the stickers of the characters at `indices` of `skins` (a
+/// roster made by LoadRoster), which a screen is about to show.
+void DrawStickersAhead(const std::vector<Skin>& skins, const std::vector<int>& indices);
+/// Lets go of the sticker pictures that no screen has drawn since the last call; a screen that shows
+/// one again fetches it again.
+void ReleaseUnshownStickers(const std::vector<Skin>& skins);
 /// Registers the frame folders of every character and the base frames (drawn as the initial
 /// character). Nothing is drawn before a folder is first loaded.
 void RegisterCharacterFolders(const RosterData& roster);

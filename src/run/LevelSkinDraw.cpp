@@ -8,6 +8,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
+#include "run/LevelSkins.h"
 
 namespace tw {
 
@@ -45,6 +46,8 @@ const LevelSkin& DrawLevelSkin(const std::vector<LevelSkin>& skins) {
     if (!stored.empty() && anotherExists)
         while (skins[index].LevelName == stored) index = UniformIndex(skins);
     Prefs::SetString(kBackgroundPrefKey, skins[index].LevelName);
+    // Chosen as its scene is built, behind the curtain: its pictures are ready when it first shows.
+    DrawLevelSkinArtAhead(skins[index]);
     return skins[index];
 }
 

@@ -17,7 +17,11 @@ inline constexpr float kLayerPixelsPerUnit = 20.0f;
 /// Every level theme of assets/data/level_themes.json as a LevelSkin, in file order, with its
 /// generated sprites. Empty, with `error` set (and logged by the reader), when the data is refused.
 std::vector<LevelSkin> LoadLevelSkins(std::string* error);
-/// The same from another file.
+/// The same from another file. The sprites' pictures are drawn when first shown (or drawn ahead once
+/// their theme is chosen, DrawLevelSkinArtAhead), and kept only while a screen shows them.
 std::vector<LevelSkin> LoadLevelSkins(const std::string& path, std::string* error);
+/// Starts drawing, on the art workers, the pictures of `skin`, made by LoadLevelSkins; nothing for a
+/// skin made elsewhere.
+void DrawLevelSkinArtAhead(const LevelSkin& skin);
 
 }  // namespace tw

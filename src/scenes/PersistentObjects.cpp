@@ -1,16 +1,20 @@
 #include "scenes/PersistentObjects.h"
 
+#include <malloc.h>
+
 #include <memory>
 #include <string>
 
 #include "content/ArtAhead.h"
 #include "content/ArtCache.h"
+#include "content/DiskCache.h"
 #include "content/SoundSynth.h"
 #include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "frontend/AudioManager.h"
 #include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
@@ -68,11 +72,33 @@ void BuildAudioManager(Scene& scene) {
     audio.reviveSound = SoundSynth::Effect(SoundEffect::Revive);
 }
 
+/// Keeps only the art of the screen on show: every few seconds it lets go of the stickers no screen drew
+/// meanwhile (read back from the disk cache when a screen shows them next), and hands the heap that the
+/// pictures of screens gone left free back to the system, which malloc alone would keep.
+class ArtOnShow : public Component {
+public:
+    float everySeconds = 3.0f;
+
+    void Update() override {
+        m_waited += Time::unscaledDeltaTime();
+        if (m_waited < everySeconds) return;
+        m_waited = 0.0f;
+        // Only what can be read back from the disk cache is worth letting go: drawing it again is not.
+        if (!DiskCache::Current()) return;
+        if (auto* characters = GetComponent<Characters>()) ReleaseUnshownStickers(characters->CharactersArray);
+        malloc_trim(0);
+    }
+
+private:
+    float m_waited = 0.0f;
+};
+
 /// The roster, built after the games service's sign-in (which loads the progress) because it takes
 /// its lists from the loaded record. Filled before it wakes; refused data leaves it out.
 void BuildCharacters(Scene& scene) {
     auto roster = GameObject::New("Characters");
     auto& characters = roster->AddComponent<Characters>();
+    roster->AddComponent<ArtOnShow>().everySeconds = 3.0f;
     std::string error;
     if (!FillCharacters(characters, &error)) {
         Log::Error("No character roster: " + error);

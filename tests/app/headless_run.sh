@@ -5,6 +5,8 @@
 set -euo pipefail
 exe=$1
 dir=$(mktemp -d)
+# Generated art and sound go to a cache of this run, never the real one.
+export TARNWHISTLE_CACHE_DIR="$dir/cache"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

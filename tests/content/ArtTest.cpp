@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ContactSheet.h"
@@ -17,6 +18,7 @@
 #include "content/PickupArt.h"
 #include "content/ThemeArt.h"
 #include "content/UiArt.h"
+#include "engine/Sprite.h"
 
 namespace tw {
 namespace {
@@ -493,6 +495,42 @@ TEST(ArtCache, DrawingAheadGivesTheSamePicturesOnceEach) {
               0);
     ahead.Clear();  // waits for the workers
     EXPECT_EQ(draws.load(), 42);
+}
+
+// A hidden panel is drawn only when first shown; a fetch that must not wait gives nothing until a worker
+// has drawn it, and the picture lives only as long as what shows it.
+TEST(ArtCache, LatePicturesAreDrawnWhenFirstShownWithoutWaitingAndGoWithTheirUsers) {
+    ArtCache cache;
+    std::atomic<int> draws = 0;
+    const auto late = cache.Later({"panel", [&draws] {
+                                       ++draws;
+                                       std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                                       return Bitmap::Make(12, 7);
+                                   }});
+    EXPECT_FALSE(cache.Contains("panel"));
+    EXPECT_EQ(draws.load(), 0) << "drawn before anything showed it";
+
+    cache.SetWaitsForLatePictures(false);
+    auto sprite = Sprite::CreateLater(12, 7, late, "panel");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(sprite->pixels()) << "the frame waited for the drawing";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(20));
+    std::shared_ptr<const Bitmap> shown;
+    for (int frame = 0; frame < 400 && !shown; ++frame) {
+        shown = sprite->pixels();
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(shown) << "the late picture never arrived";
+    EXPECT_EQ(shown->width, 12);
+    EXPECT_EQ(draws.load(), 1);
+    shown.reset();
+    EXPECT_TRUE(cache.Contains("panel")) << "let go while its sprite still shows it";
+    sprite.reset();
+    EXPECT_FALSE(cache.Contains("panel"));
+    // Once its sprite has gone the picture is not kept; shown again, it is drawn again (waited for).
+    cache.SetWaitsForLatePictures(true);
+    EXPECT_EQ(late()->height, 7);
+    EXPECT_EQ(draws.load(), 2);
 }
 
 TEST(ArtCache, AFailedDrawingAheadReachesTheOneWhoAsks) {

@@ -259,6 +259,20 @@ TEST_F(CanvasDrawing, BlurMaterialDrawsACachedBlurredCopy) {
     ExpectRect(wide.rect, {490, 910, 50, 100});
 }
 
+// A picture still being drawn elsewhere shows nothing until it arrives, never a plain box in its place.
+TEST_F(CanvasDrawing, AnImageWhosePictureIsNotReadyDrawsNothingUntilItArrives) {
+    GameObject& canvas = MakeCanvas();
+    Image& panel = MakeImage(canvas, "Panel", {0, 0}, {100, 100});
+    std::shared_ptr<const Bitmap> ready;
+    panel.sprite = Sprite::CreateLater(50, 50, [&] { return ready; }, "Panel");
+    RecordingContext context;
+    EXPECT_TRUE(context.Draw().empty());
+    ready = std::make_shared<const Bitmap>(Bitmap::Make(50, 50, "Panel"));
+    const auto calls = context.Draw();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].bitmapId, ready->id);
+}
+
 TEST_F(CanvasDrawing, TextSizesScaleWithTheCanvasAndBestFitShrinksLongLabels) {
     if (!Font::Available()) GTEST_SKIP() << Font::MissingMessage(FontFace::Regular);
     Screen::SetSize(540, 960);  // half the reference: half the pixels per unit

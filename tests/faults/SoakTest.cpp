@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ArtCache.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "frontend/SceneLoader.h"
@@ -34,17 +36,17 @@ bool LongRun() {
     return value != nullptr && std::string(value) == "1";
 }
 
-/// The memory that would grow with a leak: the heap in use under AddressSanitizer (whose quarantine
-/// makes the resident size climb for a long while by design), else the resident size.
+/// The memory that would grow with a leak: the heap in use (under AddressSanitizer its own count, whose
+/// quarantine makes the resident size climb for a long while by design), less the generated art the game
+/// holds, which comes and goes with the screens on show and the theme drawn. The resident size would
+/// also count the heap's free pieces, which shift with every picture let go and drawn again.
 long MemoryBytes() {
+    const long art = static_cast<long>(ArtCache::Shared().BytesUsed());
 #if defined(__SANITIZE_ADDRESS__)
-    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes()) - art;
 #else
-    std::ifstream statm("/proc/self/statm");
-    long size = 0;
-    long resident = 0;
-    statm >> size >> resident;
-    return resident * ::sysconf(_SC_PAGESIZE);
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<long>(heap.uordblks + heap.hblkhd) - art;
 #endif
 }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "content/ArtCache.h"
+#include "content/CharacterArt.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
@@ -69,6 +72,46 @@ TEST_F(RosterLoaderTest, ShippedRosterFillsTheCharactersWithPicturesAndFrameFold
     EXPECT_EQ(base[6]->name, "Player_6");
     // The base frames are the initial character's pictures.
     EXPECT_EQ(base[6]->bitmap, Resources::LoadAll("Kuby_Kuby")[6]->bitmap);
+}
+
+// A sticker is drawn when a screen first shows it (or a curtain about to show it asks ahead), and let go
+// once no screen has drawn it for a while; shown again, it comes back the same, texture id included.
+TEST(RosterLoader, StickersAreDrawnWhenShownAndLetGoWhenNoScreenShowsThem) {
+    ArtCache& art = ArtCache::Shared();
+    art.Clear();
+    const std::vector<Skin> skins = LoadRoster(nullptr);
+    ASSERT_GE(skins.size(), 3u);
+    const Sprite& shown = *skins[0].mainSprite;
+    const std::string key = "sticker/" + skins[0].codeName;
+    const std::string ahead = "sticker/" + skins[1].codeName;
+    EXPECT_FALSE(art.Contains(key)) << "drawn before any screen showed it";
+
+    DrawStickersAhead(skins, {1, 999, -1});  // indices outside the roster are passed over
+    for (int wait = 0; wait < 400 && !art.Contains(ahead); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(art.Contains(ahead)) << "the curtain's sticker was not drawn ahead";
+    EXPECT_FALSE(art.Contains("sticker/" + skins[2].codeName));
+
+    std::vector<std::uint8_t> pixels;
+    std::uint64_t id = 0;
+    {
+        const std::shared_ptr<const Bitmap> picture = shown.pixels();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, CharacterArt::kStickerSize);
+        EXPECT_EQ(picture->name, skins[0].codeName);
+        pixels = picture->pixels;
+        id = picture->id;
+    }
+    ReleaseUnshownStickers(skins);
+    EXPECT_TRUE(shown.bitmap) << "a sticker drawn since the last look was let go";
+    ReleaseUnshownStickers(skins);
+    EXPECT_FALSE(shown.bitmap) << "a sticker no screen drew is still held";
+    EXPECT_FALSE(art.Contains(key));
+    const std::shared_ptr<const Bitmap> again = shown.pixels();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->pixels == pixels);
+    EXPECT_EQ(again->id, id);
+    art.Clear();
 }
 
 TEST(Resources, LoadsAFolderOnceUntilItIsRegisteredAgain) {

@@ -185,7 +185,7 @@ Routine TutorialManager::comienzo() {
     Hide(finger);
     EndLesson();
     co_await WaitSeconds{1.0f};
-    if (FingerScript* f = Finger()) {
+    if (FingerScript* f = Finger(); f && estado == tutorialStage::phase1) {
         f->setNormal();
         f->setSwipeUpPos();
     }
@@ -223,7 +223,9 @@ Routine TutorialManager::SwipeLesson(bool up) {
 }
 
 void TutorialManager::FingerAfterSwipeLesson(bool up, bool showNext) {
-    if (FingerScript* f = Finger()) {
+    // A quick player may be in the next lesson already, which has set the finger going itself.
+    const tutorialStage lesson = up ? tutorialStage::phase2 : tutorialStage::phase3;
+    if (FingerScript* f = Finger(); f && estado == lesson) {
         f->setNormal();
         if (up) {
             f->setSwipeDownPos();
@@ -281,7 +283,7 @@ Routine TutorialManager::stopPhase1Corutine() {
     co_await WaitSeconds{0.5f};
     SetControl(true);
     co_await WaitSeconds{1.0f};
-    if (FingerScript* f = Finger()) {
+    if (FingerScript* f = Finger(); f && estado == tutorialStage::phase1) {
         f->setNormal();
         f->setSwipeUpPos();
         f->swipeUp();

@@ -442,6 +442,40 @@ TEST_F(GameTuning, ACarefulPlayerClimbsAboutAHundredStepsAndAHesitantOneFarFewer
     EXPECT_LT(hesitant, 35);
 }
 
+TEST_F(GameTuning, NoRightPressIsLostAtEightOrEvenTenPressesASecond) {
+    // A press is read when its finger lifts; each finger is down two frames before that, a swipe
+    // moving in between. At 60 frames a second, eight presses a second lift 7 or 8 frames apart, ten
+    // lift 6 apart: every arc, a jump's too, must have landed by then.
+    Open();
+    for (const float framesPerPress : {7.5f, 6.0f}) {
+        SCOPED_TRACE(testing::Message() << framesPerPress << " frames a press");
+        Random::Seed(7);
+        LoadScene("Game");
+        Step();
+        WaitForInput();
+        const Vector2 at{Screen::width() * 0.5f, Screen::height() * 0.45f};
+        const Vector2 reach{0.0f, Screen::height() * 0.1f};
+        constexpr int kPresses = 60;
+        const int first = Time::frameCount();
+        int jumps = 0;
+        for (int i = 1; i <= kPresses; ++i) {
+            const int lift = first + static_cast<int>(std::lround(i * framesPerPress));
+            while (Time::frameCount() < lift - 3) Step();
+            const MoveCode move = Player().keyToPress;
+            jumps += move == kMoveJump;
+            const Vector2 to = move == kMoveJump ? at + reach : move == kMoveCrouch ? at - reach : at;
+            TouchDown(move == kMoveCrouch ? at + reach * 0.5f : at);
+            Step();
+            TouchMove(Vector2::Lerp(at, to, 0.5f));
+            Step();
+            TouchUp(to);
+            Step();
+            ASSERT_EQ(Match().score, i) << "press " << i << " (" << static_cast<char>(move) << ") was lost";
+        }
+        EXPECT_GT(jumps, 5) << "the run must have had jumps in it";
+    }
+}
+
 TEST_F(GameTuning, TheFirstFiftyStepsAreGentleAndTheSceneryKeepsUpWithAQuickPlayer) {
     Open({1536, 2048});  // the widest view
     WaitForInput();

@@ -15,6 +15,7 @@
 #include "engine/Bitmap.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/DesktopGestureKeys.h"
 #include "engine/EventSystem.h"
 #include "engine/Image.h"
 #include "engine/Random.h"
@@ -474,6 +475,31 @@ TEST_F(GameTuning, NoRightPressIsLostAtEightOrEvenTenPressesASecond) {
         }
         EXPECT_GT(jumps, 5) << "the run must have had jumps in it";
     }
+}
+
+TEST_F(GameTuning, DesktopKeysAtEightPressesASecondLoseNoRightPressEither) {
+    // The keys play their gestures as a finger would; a tap must reach the game as long after its
+    // key as a swipe does, or a tap right after a jump lands inside the jump's arc.
+    Open();
+    Random::Seed(7);
+    LoadScene("Game");
+    Step();
+    WaitForInput();
+    DesktopGestureKeys keys;
+    constexpr int kPresses = 60;
+    const int first = Time::frameCount();
+    int pressed = 0;
+    while (pressed < kPresses || keys.busy()) {
+        if (pressed < kPresses && Time::frameCount() >= first + std::lround(pressed * 7.5f)) {
+            const MoveCode move = Player().keyToPress;
+            keys.OnKeyDown(move == kMoveJump ? KeyCode::Up : move == kMoveCrouch ? KeyCode::Down : KeyCode::Space);
+            ++pressed;
+            ASSERT_EQ(Match().score, pressed - 1) << "press " << pressed - 1 << " was lost";
+        }
+        keys.Tick();
+        Step();
+    }
+    EXPECT_EQ(Match().score, kPresses);
 }
 
 TEST_F(GameTuning, TheFirstFiftyStepsAreGentleAndTheSceneryKeepsUpWithAQuickPlayer) {

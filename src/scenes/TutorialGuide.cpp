@@ -56,17 +56,25 @@ AlphaFollower& FollowAlpha(Graphic& source) {
 }
 
 /// The skip control is there while a lesson is on the screen and the guide is not paused: a press
-/// then always skips something, and the pause menu is not skipped through.
-class SkipWhileLesson : public Component {
+/// then always skips something, and the pause menu is not skipped through. While the guide is paused
+/// a shade lays the guide's messages and finger back behind the pause menu.
+class GuideControls : public Component {
 public:
     Ref<GameObject> skip;
+    Ref<GameObject> pauseShade;
 
     void LateUpdate() override {
-        if (!skip) return;
         const TutorialManager* guide = TutorialManager::instance.get();
-        const bool paused = TutorialGameManager::instance && TutorialGameManager::instance->Paused;
-        const bool shown = guide && guide->lessonShowing && !paused;
-        if (skip->activeSelf() != shown) skip->SetActive(shown);
+        const TutorialGameManager* match = TutorialGameManager::instance.get();
+        const bool paused = match && match->Paused;
+        const bool inGuide = match && !match->tutorialOver;
+        Show(skip, guide && guide->lessonShowing && !paused);
+        Show(pauseShade, paused && inGuide);
+    }
+
+private:
+    static void Show(const Ref<GameObject>& object, bool shown) {
+        if (object && object->activeSelf() != shown) object->SetActive(shown);
     }
 };
 
@@ -344,7 +352,6 @@ Button& SkipControl(GameObject& canvas, TutorialManager& guide) {
     skip.onClick.push_back([manager] {
         if (manager) manager->nextCorutine();
     });
-    guide.gameObject().AddComponent<SkipWhileLesson>().skip = &skip.gameObject();
     return skip;
 }
 
@@ -410,7 +417,12 @@ void BuildTutorialGuide(Scene& scene, const TutorialGuideParts& parts) {
     guide.finger = &Finger(canvas, "");
     guide.reminderFinger = &Finger(canvas, "Reminder");
     guide.goBanner = &GoBanner(canvas);
-    SkipControl(canvas, guide);
+    auto& controls = holder.AddComponent<GuideControls>();
+    controls.skip = &SkipControl(canvas, guide).gameObject();
+    Image& shade = Picture(canvas, "GuidePauseShade", Filling(), SolidArt(Color::black(), "black"), false);
+    shade.color = Color(1.0f, 1.0f, 1.0f, 0.55f);
+    shade.gameObject().SetActive(false);
+    controls.pauseShade = &shade.gameObject();
 }
 
 }  // namespace tw

@@ -388,6 +388,7 @@ TEST_F(TutorialFlow, TheBackKeyPausesTheGuideAndItsMenuLeadsHome) {
     PressKey(KeyCode::Escape);
     ASSERT_TRUE(Match().Paused);
     EXPECT_FALSE(Find("SkipButton")) << "the skip is not pressed through the pause menu";
+    EXPECT_TRUE(Find("GuidePauseShade")) << "the guide is not laid back behind the pause menu";
     // The guide holds while paused: the introduction waits for the pause to end.
     StepTo(4.0f);
     EXPECT_TRUE(Invisible(Guide().introduction));

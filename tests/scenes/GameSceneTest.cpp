@@ -212,6 +212,7 @@ TEST_F(GameScene, PausingBringsThePauseMenuOnScreenAndHoldsTheMatch) {
         WaitForInput();
         PlayMoves(1);
         CanvasStates().ClearTriggerLog();
+        Player().keyPressed = 0;
 
         if (way.buttons)
             Tap(TouchPointOf("PauseButton"));
@@ -219,6 +220,7 @@ TEST_F(GameScene, PausingBringsThePauseMenuOnScreenAndHoldsTheMatch) {
             PressKey(KeyCode::Escape);
         ASSERT_TRUE(Match().Paused);
         EXPECT_EQ(Match().score, 1) << "the touch that paused also moved the player";
+        EXPECT_EQ(Player().keyPressed, 0) << "the press on the pause button also reached the player";
         StepSeconds(0.6f);
         EXPECT_TRUE(OnScreen("PausePanel"));
         EXPECT_TRUE(OnScreen("MenuButtons"));

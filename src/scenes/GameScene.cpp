@@ -307,8 +307,7 @@ MatchWorld game_scene::BuildMatchWorld(Scene& scene, MatchKind kind) {
     BuildBackground(scene);
     match.playerController = BuildPlayer(scene, kind);
 
-    // Before the touch reader: a click on the pause button pauses the match before the same touch
-    // reaches the player as a tap (which a paused match ignores).
+    // A press on one of its buttons is the button's: the touch reader below leaves that finger alone.
     GameObject& canvas = BuildHud(scene, &match, kind);
 
     auto& input = AddKind<InputManager, TutorialInputManager>(scene.Create("InputManager"), kind);

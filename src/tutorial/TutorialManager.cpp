@@ -280,7 +280,7 @@ Routine TutorialManager::stopPhase1Corutine() {
         Activate(object);
         Hide(object);
     }
-    co_await WaitSeconds{0.5f};
+    co_await Wait(0.5f);
     SetControl(true);
     co_await WaitSeconds{1.0f};
     if (FingerScript* f = Finger(); f && estado == tutorialStage::phase1) {
@@ -303,7 +303,7 @@ Routine TutorialManager::StopSwipeLesson(bool up) {
         Activate(object);
         Hide(object);
     }
-    co_await WaitSeconds{0.5f};
+    co_await Wait(0.5f);
     SetControl(true);
     co_await WaitSeconds{1.0f};
     FingerAfterSwipeLesson(up, true);
@@ -319,7 +319,7 @@ Routine TutorialManager::stopPhase4Corutine() {
     FadeIn(pauseButtonIcon);
     MakeInteractable(pauseButton);
     Hide(final4);
-    co_await WaitSeconds{0.5f};
+    co_await Wait(0.5f);
     HandOver();
     co_await WaitSeconds{0.5f};
     for (const Ref<GameObject>& message : {final1, final2, final3, final4}) DestroyIfThere(message);

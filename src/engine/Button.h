@@ -32,6 +32,7 @@ public:
     void OnPointerDown(const PointerEventData& event) override;
     void OnPointerUp(const PointerEventData& event) override;
     void OnPointerClick(const PointerEventData& event) override;
+    bool TakesPress() const override { return interactable; }
 
 private:
     /// Lays the state's tint over the target graphic.

@@ -49,12 +49,14 @@ void DesktopGestureKeys::Tick() {
     }
 
     Playing& p = *m_current;
-    const int moves = p.gesture == Gesture::Tap ? 0 : std::max(1, swipeMoveFrames);
+    // A tap holds still for as long as a swipe moves: every gesture lifts as many frames after its key
+    // as any other, so presses a steady beat apart reach the game a steady beat apart.
+    const int moves = std::max(1, swipeMoveFrames);
     if (p.step == 0) {
         Input::QueueTouch(kFingerId, TouchPhase::Began, p.from);
     } else if (p.step <= moves) {
         const float t = static_cast<float>(p.step) / static_cast<float>(moves);
-        Input::QueueTouch(kFingerId, TouchPhase::Moved, Vector2::Lerp(p.from, p.to, t));
+        if (p.gesture != Gesture::Tap) Input::QueueTouch(kFingerId, TouchPhase::Moved, Vector2::Lerp(p.from, p.to, t));
     } else {
         Input::QueueTouch(kFingerId, TouchPhase::Ended, p.to);
         m_current.reset();

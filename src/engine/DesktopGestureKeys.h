@@ -10,8 +10,9 @@ namespace tw {
 /// Keys that play the game's three gestures for desktop players: Space or Right taps, Up or W swipes
 /// up, Down or S swipes down.
 ///
-/// A gesture becomes a synthetic touch queued through Input::QueueTouch over a few frames (down, moves,
-/// up), so it reaches the same touch recognisers as a finger would. Call Tick() once before each frame.
+/// A gesture becomes a synthetic touch queued through Input::QueueTouch over a few frames (down, moves
+/// or a still hold for a tap, up), so it reaches the same touch recognisers as a finger would. Every
+/// gesture takes the same frames. Call Tick() once before each frame.
 class DesktopGestureKeys {
 public:
     enum class Gesture { Tap, SwipeUp, SwipeDown };
@@ -23,7 +24,7 @@ public:
 
     /// The swipe's length as a fraction of the screen height.
     float swipeLength = 0.2f;
-    /// Frames of movement between the touch going down and up.
+    /// Frames of movement (of holding still, for a tap) between the touch going down and up.
     int swipeMoveFrames = 3;
 
     static std::optional<Gesture> GestureFor(KeyCode key);

@@ -17,9 +17,13 @@ struct Pointer {
     PointerEventData data;
     Ref<Component> press;
     Ref<Component> drag;
+    /// The press handler took the finger: the game's readers leave it be.
+    bool taken = false;
 };
 
 std::vector<Pointer> g_pointers;
+// Fingers lifted this frame whose press was taken: a reader sees their end in this same frame.
+std::vector<int> g_takenLifted;
 // The frame (of which engine) last processed. A new engine restarts its frame count, so a count
 // that differs from the last one always means a frame not yet processed.
 const Engine* g_lastEngine = nullptr;
@@ -72,7 +76,10 @@ Pointer Press(const Touch& touch) {
     p.data.pressedObject = hit;
     p.press = FindHandler<PointerPressHandler>(hit);
     p.drag = FindHandler<PointerDragHandler>(hit);
-    if (auto* handler = Live<PointerPressHandler>(p.press)) handler->OnPointerDown(p.data);
+    if (auto* handler = Live<PointerPressHandler>(p.press)) {
+        p.taken = handler->TakesPress();
+        handler->OnPointerDown(p.data);
+    }
     return p;
 }
 
@@ -112,6 +119,7 @@ void Release(Pointer& p, bool mayClick) {
 
 void EventSystem::Process() {
     const std::vector<Touch> touches = Input::rawTouches();
+    g_takenLifted.clear();
     // Fingers that vanished without an end (a new engine, a lost stream) let go without a click.
     for (size_t i = 0; i < g_pointers.size();) {
         const int id = g_pointers[i].data.fingerId;
@@ -148,6 +156,7 @@ void EventSystem::Process() {
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
                 if (!known) break;
+                if (pointer.taken) g_takenLifted.push_back(pointer.data.fingerId);
                 Move(pointer, touch.position);
                 Release(pointer, touch.phase == TouchPhase::Ended);
                 break;
@@ -179,6 +188,12 @@ Graphic* EventSystem::Raycast(Vector2 screenPoint) {
     return hits.empty() ? nullptr : hits.front();
 }
 
+bool EventSystem::PressTaken(int fingerId) {
+    if (std::find(g_takenLifted.begin(), g_takenLifted.end(), fingerId) != g_takenLifted.end()) return true;
+    return std::any_of(g_pointers.begin(), g_pointers.end(),
+                       [&](const Pointer& p) { return p.data.fingerId == fingerId && p.taken; });
+}
+
 bool EventSystem::IsPointerOverGameObject(int fingerId) {
     for (const Touch& touch : Input::rawTouches())
         if ((fingerId < 0 || touch.fingerId == fingerId) && Raycast(touch.position)) return true;
@@ -187,6 +202,7 @@ bool EventSystem::IsPointerOverGameObject(int fingerId) {
 
 void EventSystem::Reset() {
     g_pointers.clear();
+    g_takenLifted.clear();
     g_lastEngine = nullptr;
     g_lastFrame = -1;
 }

@@ -32,6 +32,9 @@ public:
     virtual void OnPointerUp(const PointerEventData& event) { (void)event; }
     /// The finger was lifted over the same handler it came down on.
     virtual void OnPointerClick(const PointerEventData& event) { (void)event; }
+    /// Whether a finger that comes down on this handler now belongs to it alone, so the game's touch
+    /// readers leave it be (a button that answers; a dimmed one lets the press through).
+    virtual bool TakesPress() const { return true; }
 };
 
 /// A component that takes drags of fingers that come down on its object or below it.
@@ -50,8 +53,10 @@ public:
 /// release (and a click when the finger is lifted over it again), the nearest drag handler gets the drag.
 /// A drag taken by another component than the pressed one cancels the press (no click).
 ///
-/// It only reads Input: the game's own touch readers see every touch, over the interface or not. Each
-/// canvas asks for it from its Update; the first one to do so in a frame runs it.
+/// It only reads Input. The game's own touch readers see every touch, but leave alone a finger whose
+/// press a handler took (PressTaken): a press on a button is never also a move. Each canvas, and each
+/// touch reader before it reads, asks for it from its Update; the first one to do so in a frame runs
+/// it, so the interface always sees a press before the game does.
 class EventSystem {
 public:
     /// Pixels a finger must move before a drag begins (for handlers that do not drag at once).
@@ -65,6 +70,9 @@ public:
     static Graphic* Raycast(Vector2 screenPoint);
     /// Every raycast-target graphic under the point, topmost first.
     static std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
+    /// Whether the finger came down on a handler that took its press (PointerPressHandler::TakesPress)
+    /// and is still down, or was lifted in this frame.
+    static bool PressTaken(int fingerId);
     /// Whether the finger (any finger for -1) is down on an interface graphic.
     static bool IsPointerOverGameObject(int fingerId = -1);
     /// Forgets every finger without sending anything (fingers of a previous engine, tests).

@@ -110,6 +110,8 @@ public:
     const LevelSkin& getSkin() const { return _levelSkin; }
 
 protected:
+    /// The back key toggles the pause (when canBackPauseButton), then rests for backPauseDelay.
+    void HandleBackKey();
     // Where a variant of the match manager (the tutorial's) differs; the defaults are the match.
     /// Whether the time-out gives the character its death look.
     virtual bool TimeOutShowsDeath() const { return true; }
@@ -129,7 +131,6 @@ protected:
 
 private:
     void TimeOut();
-    void HandleBackKey();
     /// Fires a trigger on the state machine of the scene object named "Canvas".
     static void CanvasTrigger(const char* trigger);
     /// Changes to `scene` when it exists, through the scene loader when there is one (directly

@@ -5,9 +5,13 @@
 
 namespace tw {
 
-/// A reusable touch reader: the first touch on the screen becomes a tap or a swipe in one of four
-/// directions, handed to handlers that do nothing until a derived component overrides them.
-/// Accepts touches from the start.
+/// A reusable touch reader: a touch on the screen becomes a tap or a swipe in one of four directions,
+/// handed to handlers that do nothing until a derived component overrides them. Accepts touches from
+/// the start.
+///
+/// A gesture belongs to the finger that began it: every other finger is ignored until that one lifts
+/// (the mouse and the desktop keys are fingers of their own). A finger that came down on a button
+/// that took its press is the button's, never a gesture.
 class InputHeritance : public Component {
 public:
     /// Longest duration of a swipe, in seconds (scene data).
@@ -20,6 +24,10 @@ public:
     float swipeTime = 0.0f;
     Vector3 startPos;
     Vector3 endPos;
+    /// The finger the gesture in progress follows; kNoFinger between gestures.
+    int fingerId = kNoFinger;
+
+    static constexpr int kNoFinger = -1;
 
     void Start() override;
     void Update() override;

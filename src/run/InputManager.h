@@ -6,9 +6,9 @@ namespace tw {
 
 class PlayerController;
 
-/// The match's touch reader: after a short start delay, the first touch on the screen becomes a walk
-/// (tap), a jump (quick swipe up) or a crouch (quick swipe down) for the player on "Player". A mainly
-/// horizontal swipe is no move.
+/// The match's touch reader: after a short start delay, a touch on the screen becomes a walk (tap), a
+/// jump (quick swipe up) or a crouch (quick swipe down) for the player on "Player", one finger's
+/// gesture at a time. A mainly horizontal swipe is no move, nor is a press on a button.
 class InputManager : public InputHeritance {
 public:
     /// Seconds after the scene start before touches are accepted.

@@ -177,6 +177,8 @@ void PlayerController::Logic() {
         }
     } else if (!ForgivesWrongMove()) {
         Die();
+    } else {
+        WrongMoveForgiven();
     }
 
     // The step the player now stands on (or heads for) must not catch the falling body.

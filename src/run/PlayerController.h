@@ -88,6 +88,8 @@ protected:
     virtual bool CountsRunsDuringArc() const { return true; }
     /// Whether a wrong move is let pass instead of killing.
     virtual bool ForgivesWrongMove() const { return false; }
+    /// A wrong move with control that was let pass.
+    virtual void WrongMoveForgiven() {}
     virtual void PlayDeathSound();
     /// The end of getNextMove; `countBefore` is nSteps before its increment.
     virtual void AfterNextMove(int countBefore) { (void)countBefore; }

@@ -56,9 +56,12 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 // ---------------------------------------------------------------------------------------------------
 // Tuning of the player and the touch input.
 
-/// Seconds of a walk or crouch arc (a jump takes 1.35 times as long). A correct press that comes
-/// while an arc runs is lost, so the arc is over before a quick finger can make the next gesture.
-constexpr float kTravelTime = 0.16f;
+/// Seconds of a walk or crouch arc (a jump takes 1.35 times as long, 0.081 s). A correct press that
+/// comes while an arc runs is lost, so every arc lands before a quick finger's next press: at 60
+/// frames a second a walk lands in 4 frames and a jump in 5, so presses 6 frames apart (ten a
+/// second, more than the eight a quick player makes) all count. The figure is seen on its way for
+/// those frames, with the hop animation after it, so it still reads as a step.
+constexpr float kTravelTime = 0.06f;
 /// The hop and squash of the figure at each move plays at this rate.
 constexpr float kJumpAnimSpeed = 1.5f;
 /// Longest swipe, in seconds: a flick takes a tenth to a quarter of a second; a slow drag is a tap.
@@ -310,8 +313,7 @@ MatchWorld game_scene::BuildMatchWorld(Scene& scene, MatchKind kind) {
     BuildBackground(scene);
     match.playerController = BuildPlayer(scene, kind);
 
-    // Before the touch reader: a click on the pause button pauses the match before the same touch
-    // reaches the player as a tap (which a paused match ignores).
+    // A press on one of its buttons is the button's: the touch reader below leaves that finger alone.
     GameObject& canvas = BuildHud(scene, &match, kind);
 
     auto& input = AddKind<InputManager, TutorialInputManager>(scene.Create("InputManager"), kind);

@@ -12,12 +12,14 @@
 
 #include "content/Painter.h"
 #include "engine/Animator.h"
+#include "engine/AnimationCurve.h"
 #include "engine/AnimatorController.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "frontend/AnimatedEntry.h"
 #include "frontend/Fade.h"
 #include "scenes/SceneKit.h"
 #include "tutorial/FingerScript.h"
@@ -53,12 +55,26 @@ AlphaFollower& FollowAlpha(Graphic& source) {
     return follower;
 }
 
-/// The skip control is for the guided part only: once the ordinary match runs it goes away.
-class GuideOnly : public Component {
+/// The skip control is there while a lesson is on the screen and the guide is not paused: a press
+/// then always skips something, and the pause menu is not skipped through. While the guide is paused
+/// a shade lays the guide's messages and finger back behind the pause menu.
+class GuideControls : public Component {
 public:
+    Ref<GameObject> skip;
+    Ref<GameObject> pauseShade;
+
     void LateUpdate() override {
-        if (TutorialGameManager::instance && TutorialGameManager::instance->tutorialOver)
-            gameObject().SetActive(false);
+        const TutorialManager* guide = TutorialManager::instance.get();
+        const TutorialGameManager* match = TutorialGameManager::instance.get();
+        const bool paused = match && match->Paused;
+        const bool inGuide = match && !match->tutorialOver;
+        Show(skip, guide && guide->lessonShowing && !paused);
+        Show(pauseShade, paused && inGuide);
+    }
+
+private:
+    static void Show(const Ref<GameObject>& object, bool shown) {
+        if (object && object->activeSelf() != shown) object->SetActive(shown);
     }
 };
 
@@ -270,10 +286,10 @@ Image& Trail(GameObject& origin, const std::string& name, float from, float to) 
 /// The finger, hidden until the first lesson shows it. Its places are measured from the top-left
 /// corner of a phone-wide stage along the top of the canvas, so it points at the same spot over the
 /// stairs on every screen.
-GameObject& Finger(GameObject& canvas) {
-    GameObject& stage = Element(canvas, "FingerStage", AlongTop(0, {1080, 1920}));
+GameObject& Finger(GameObject& canvas, const std::string& prefix) {
+    GameObject& stage = Element(canvas, prefix + "FingerStage", AlongTop(0, {1080, 1920}));
     GameObject& origin = Element(stage, "Origin", FromTopLeft(0, 0, {0, 0}));
-    Image& image = Picture(origin, "Finger", Centred({0, 0}, kFingerSize),
+    Image& image = Picture(origin, prefix + "Finger", Centred({0, 0}, kFingerSize),
                            Art().Get("ui/tutorial/finger", DrawFinger), false);
     RectTransform::Of(image.gameObject())
         .SetPivot({kFingertip.x / kFingerArtWidth, 1.0f - kFingertip.y / kFingerArtHeight});
@@ -284,8 +300,8 @@ GameObject& Finger(GameObject& canvas) {
     auto& script = image.gameObject().AddComponent<FingerScript>();
 
     const SwipeTrails trails{
-        &Trail(origin, "SwipeUpTrail", FingerScript::kSwipeUpPos.y, script.swipeUpDist),
-        &Trail(origin, "SwipeDownTrail", FingerScript::kSwipeDownPos.y, script.swipeDownDist)};
+        &Trail(origin, prefix + "SwipeUpTrail", FingerScript::kSwipeUpPos.y, script.swipeUpDist),
+        &Trail(origin, prefix + "SwipeDownTrail", FingerScript::kSwipeDownPos.y, script.swipeDownDist)};
     // Under the finger.
     image.gameObject().SetAsLastSibling();
     image.gameObject().AddComponent<Animator>().controller = FingerStates(trails);
@@ -337,8 +353,30 @@ Button& SkipControl(GameObject& canvas, TutorialManager& guide) {
     skip.onClick.push_back([manager] {
         if (manager) manager->nextCorutine();
     });
-    skip.gameObject().AddComponent<GuideOnly>();
     return skip;
+}
+
+constexpr Color kGoFill = Color::Hex(0x34B85F);
+
+/// "Go!" on a green pill over the staircase, popping in when the time bar starts.
+GameObject& GoBanner(GameObject& canvas) {
+    Image& pill = Picture(canvas, "GoBanner", Centred({0, 260}, {620, 250}),
+                          PillArt(620, 250, kGoFill, "tutorialGo"), false);
+    pill.color.a = 0.0f;
+    auto& fade = pill.gameObject().AddComponent<Fade>();
+    fade.f = fadeType::imagen;
+    fade.speed = 4.0f;
+    Text& text = Label(pill.gameObject(), "Text", Filling(20), "Go!",
+                       {150, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
+    Localize(Fitted(text, 60, 150), "tutorialGo");
+    text.color.a = 0.0f;
+    FollowAlpha(pill).followers.push_back(&text);
+    auto& pop = pill.gameObject().AddComponent<AnimatedEntry>();
+    pop.startScale = {0.0f, 0.0f, 1.0f};
+    pop.effectTime = 0.35f;
+    pop.scaleCurveEntry = AnimationCurve({{0, 0, 0, 2.5f}, {0.7f, 1.15f, 0, 0}, {1, 1, 0, 0}});
+    pill.gameObject().SetActive(false);
+    return pill.gameObject();
 }
 
 }  // namespace
@@ -374,8 +412,18 @@ void BuildTutorialGuide(Scene& scene, const TutorialGuideParts& parts) {
                  "out, the climb is over!",
                  {MessageAt(kMessageBottom, 400), 58});
     guide.final4 = &PauseHint(canvas);
-    guide.finger = &Finger(canvas);
-    SkipControl(canvas, guide);
+    // A wrong move between lessons brings a lesson's hint back: the label takes that lesson's text.
+    guide.reminder = &Message(canvas, "Reminder", "tutorialTap", "Tap the screen to step up onto the next stair.",
+                              {MessageAt(kMessageBottom, 280), 60});
+    guide.finger = &Finger(canvas, "");
+    guide.reminderFinger = &Finger(canvas, "Reminder");
+    guide.goBanner = &GoBanner(canvas);
+    auto& controls = holder.AddComponent<GuideControls>();
+    controls.skip = &SkipControl(canvas, guide).gameObject();
+    Image& shade = Picture(canvas, "GuidePauseShade", Filling(), SolidArt(Color::black(), "black"), false);
+    shade.color = Color(1.0f, 1.0f, 1.0f, 0.55f);
+    shade.gameObject().SetActive(false);
+    controls.pauseShade = &shade.gameObject();
 }
 
 }  // namespace tw

@@ -22,6 +22,10 @@ void BuildTutorialScene(Scene& scene) {
         pause->SetActive(false);
     }
     BuildTutorialGuide(scene, {world.canvas, world.pauseButton, icon});
+    // The back key pauses the guide: the menus then cover its messages and its finger.
+    if (GameObject* canvas = world.canvas)
+        for (const char* menu : {"GuidePauseShade", "FadeBackground", "PausePanel", "GameOverPanel", "MenuButtons"})
+            if (GameObject* panel = canvas->FindChild(menu)) panel->SetAsLastSibling();
 
     // The sticker curtain, over the guide too.
     BuildSceneTransition(scene, SceneLoader::instance && SceneLoader::instance->IsLoadingScene());

@@ -24,10 +24,19 @@ void TutorialGameManager::OnDestroy() {
     if (instance == this) instance.reset();
 }
 
+void TutorialGameManager::Start() {
+    GameManager::Start();
+    // The back key pauses the guide too: the pause menu's home button is the way out of it.
+    canBackPauseButton = true;
+}
+
 void TutorialGameManager::Update() {
-    // Neither the bar nor the back key before the guide is done.
-    if (!GameStarted || !tutorialOver) return;
-    GameManager::Update();
+    // No bar before the guide is done.
+    if (!tutorialOver) {
+        HandleBackKey();
+        return;
+    }
+    if (GameStarted) GameManager::Update();
 }
 
 void TutorialGameManager::finishTutorial() {

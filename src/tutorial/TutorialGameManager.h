@@ -6,8 +6,9 @@ namespace tw {
 
 /// The match manager of the guided first play: the match's own manager, claiming
 /// GameManager::instance as well as its own `instance`, so that everything in the match that reads
-/// the match manager (pickups, HUD, generator, player) reads this one. The time bar and the back key
-/// wait for the guide to finish (`tutorialOver`); the end records no last-matches entry, offers no
+/// the match manager (pickups, HUD, generator, player) reads this one. The time bar waits for the
+/// guide to finish (`tutorialOver`); the back key pauses from the start, so a player can leave the
+/// guide through the pause menu; the end records no last-matches entry, offers no
 /// continue, saves locally and unlocks the tutorial's achievements.
 class TutorialGameManager : public GameManager {
 public:
@@ -17,6 +18,7 @@ public:
     bool tutorialOver = false;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -3,7 +3,10 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Singleton.h"
+#include "frontend/AnimatedEntry.h"
+#include "frontend/AudioManager.h"
 #include "frontend/Fade.h"
+#include "frontend/LocalizedText.h"
 #include "tutorial/FingerScript.h"
 #include "tutorial/TutorialGameManager.h"
 #include "tutorial/TutorialPlayerController.h"
@@ -41,16 +44,16 @@ void DestroyIfThere(const Ref<GameObject>& object) {
     if (object) Destroy(object);
 }
 
-void FinishTutorial() {
-    if (TutorialGameManager::instance) TutorialGameManager::instance->finishTutorial();
-}
-
 void MakeInteractable(const Ref<GameObject>& object) {
     if (!object) return;
     if (auto* button = object->GetComponent<Button>()) button->interactable = true;
 }
 
 }  // namespace
+
+TutorialManager::TutorialManager() {
+    Invokable("HideReminder", [this] { HideReminder(); });
+}
 
 void TutorialManager::Awake() { ClaimInstance(instance, *this, false); }
 
@@ -73,6 +76,7 @@ void TutorialManager::finishMessage() {
 }
 
 void TutorialManager::nextCorutine() {
+    if (!lessonShowing) return;
     switch (estado) {
         case tutorialStage::phase0:
             return;
@@ -99,6 +103,60 @@ void TutorialManager::SetControl(bool on) {
     if (player) player->ControlActive = on;
 }
 
+void TutorialManager::EndLesson() {
+    lessonShowing = false;
+    SetControl(true);
+}
+
+bool TutorialManager::MatchPaused() { return TutorialGameManager::instance && TutorialGameManager::instance->Paused; }
+
+Routine TutorialManager::Wait(float seconds) {
+    co_await WaitSeconds{seconds};
+    co_await WaitUntil{[] { return !MatchPaused(); }};
+}
+
+void TutorialManager::HandOver() {
+    SetControl(true);
+    if (TutorialGameManager::instance) TutorialGameManager::instance->finishTutorial();
+    if (goBanner) StartRoutine("announceGo", announceGo());
+}
+
+Routine TutorialManager::announceGo() {
+    Show(goBanner);
+    if (goBanner)
+        if (auto* pop = goBanner->GetComponent<AnimatedEntry>()) pop->StartAnimation();
+    if (AudioManager::instance) AudioManager::instance->triggerReviveSound();
+    co_await WaitSeconds{goSeconds};
+    Hide(goBanner);
+    co_await WaitSeconds{1.0f};
+    DestroyIfThere(goBanner);
+}
+
+void TutorialManager::wrongMove(MoveCode required) {
+    if (!reminder || lessonShowing || estado == tutorialStage::phase4) return;
+    const char* key = required == kMoveJump     ? "tutorialSwipeUp"
+                      : required == kMoveCrouch ? "tutorialSwipeDown"
+                                                : "tutorialTap";
+    Show(reminder);
+    if (auto* label = reminder->GetComponentInChildren<LocalizedText>()) {
+        label->setId(key);
+        label->setText();
+    }
+    if (reminderFinger) {
+        Show(reminderFinger);
+        if (auto* f = reminderFinger->GetComponent<FingerScript>())
+            required == kMoveJump ? f->swipeUp() : required == kMoveCrouch ? f->swipeDown() : f->tap();
+    }
+    CancelInvoke("HideReminder");
+    Invoke("HideReminder", reminderSeconds);
+}
+
+void TutorialManager::HideReminder() {
+    CancelInvoke("HideReminder");
+    Hide(reminder);
+    Hide(reminderFinger);
+}
+
 FingerScript* TutorialManager::Finger() const {
     return finger ? finger->GetComponent<FingerScript>() : nullptr;
 }
@@ -109,24 +167,25 @@ FingerScript* TutorialManager::Finger() const {
 Routine TutorialManager::comienzo() {
     SetControl(false);
     estado = tutorialStage::phase1;
-    co_await WaitSeconds{1.0f};
+    lessonShowing = true;
+    co_await Wait(1.0f);
     Show(introduction);
-    co_await WaitSeconds{5.5f};
+    co_await Wait(5.5f);
     Hide(introduction);
-    co_await WaitSeconds{1.0f};
+    co_await Wait(1.0f);
     Show(tap);
     Show(finger);
     if (FingerScript* f = Finger()) f->tap();
     // A tap in the first moments is not counted: the finger is shown for a while first.
-    co_await WaitSeconds{1.5f};
+    co_await Wait(1.5f);
     skipTap = true;
     while (!Tapped) co_await NextFrame{};
     skipTap = false;
     Hide(tap);
     Hide(finger);
-    SetControl(true);
+    EndLesson();
     co_await WaitSeconds{1.0f};
-    if (FingerScript* f = Finger()) {
+    if (FingerScript* f = Finger(); f && estado == tutorialStage::phase1) {
         f->setNormal();
         f->setSwipeUpPos();
     }
@@ -141,20 +200,22 @@ Routine TutorialManager::escalonesAgachado() { return SwipeLesson(false); }
 Routine TutorialManager::SwipeLesson(bool up) {
     estado = up ? tutorialStage::phase2 : tutorialStage::phase3;
     SetControl(false);
+    HideReminder();
+    lessonShowing = true;
     if (FingerScript* f = Finger()) up ? f->swipeUp() : f->swipeDown();
     Ref<GameObject>& message = up ? swipeUp1 : swipeDown1;
     bool& waiting = up ? skipSwipeUp : skipSwipeDown;
     const bool& done = up ? SwippedUp : SwippedDown;
-    co_await WaitSeconds{0.5f};
+    co_await Wait(0.5f);
     Show(message);
     FadeIn(finger);
-    co_await WaitSeconds{0.5f};
+    co_await Wait(0.5f);
     waiting = true;
     while (!done) co_await NextFrame{};
     waiting = false;
     Hide(message);
     Hide(finger);
-    SetControl(true);
+    EndLesson();
     co_await WaitSeconds{1.0f};
     FingerAfterSwipeLesson(up, false);
     DestroyIfThere(message);
@@ -162,7 +223,9 @@ Routine TutorialManager::SwipeLesson(bool up) {
 }
 
 void TutorialManager::FingerAfterSwipeLesson(bool up, bool showNext) {
-    if (FingerScript* f = Finger()) {
+    // A quick player may be in the next lesson already, which has set the finger going itself.
+    const tutorialStage lesson = up ? tutorialStage::phase2 : tutorialStage::phase3;
+    if (FingerScript* f = Finger(); f && estado == lesson) {
         f->setNormal();
         if (up) {
             f->setSwipeDownPos();
@@ -175,30 +238,32 @@ void TutorialManager::FingerAfterSwipeLesson(bool up, bool showNext) {
 Routine TutorialManager::final() {
     estado = tutorialStage::phase4;
     SetControl(false);
-    co_await WaitSeconds{1.0f};
+    HideReminder();
+    lessonShowing = true;
+    co_await Wait(1.0f);
     Show(final2);
-    co_await WaitSeconds{0.5f};
+    co_await Wait(0.5f);
     Show(final3);
-    co_await WaitSeconds{3.5f};
+    co_await Wait(3.5f);
     Hide(final2);
-    co_await WaitSeconds{0.5f};
+    co_await Wait(0.5f);
     Hide(final3);
-    co_await WaitSeconds{0.25f};
+    co_await Wait(0.25f);
     Show(final1);
-    co_await WaitSeconds{3.0f};
+    co_await Wait(3.0f);
     Hide(final1);
-    co_await WaitSeconds{1.0f};
+    co_await Wait(1.0f);
     Activate(pauseButton);
     Activate(final4);
     FadeIn(pauseButton);
     FadeIn(pauseButtonIcon);
     FadeIn(final4);
-    co_await WaitSeconds{2.0f};
+    co_await Wait(2.0f);
     MakeInteractable(pauseButton);
     Hide(final4);
-    co_await WaitSeconds{0.5f};
-    SetControl(true);
-    FinishTutorial();
+    lessonShowing = false;
+    co_await Wait(0.5f);
+    HandOver();
     co_await WaitSeconds{0.5f};
     for (const Ref<GameObject>& message : {final1, final2, final3, final4}) DestroyIfThere(message);
     co_await NextFrame{};
@@ -209,15 +274,16 @@ Routine TutorialManager::final() {
 // phase's flag.
 
 Routine TutorialManager::stopPhase1Corutine() {
+    lessonShowing = false;
     skipTap = false;
     for (const Ref<GameObject>& object : {introduction, tap, finger}) {
         Activate(object);
         Hide(object);
     }
-    co_await WaitSeconds{0.5f};
+    co_await Wait(0.5f);
     SetControl(true);
     co_await WaitSeconds{1.0f};
-    if (FingerScript* f = Finger()) {
+    if (FingerScript* f = Finger(); f && estado == tutorialStage::phase1) {
         f->setNormal();
         f->setSwipeUpPos();
         f->swipeUp();
@@ -230,13 +296,14 @@ Routine TutorialManager::stopPhase2Corutine() { return StopSwipeLesson(true); }
 Routine TutorialManager::stopPhase3Corutine() { return StopSwipeLesson(false); }
 
 Routine TutorialManager::StopSwipeLesson(bool up) {
+    lessonShowing = false;
     (up ? skipSwipeUp : skipSwipeDown) = false;
     Ref<GameObject>& message = up ? swipeUp1 : swipeDown1;
     for (const Ref<GameObject>& object : {message, finger}) {
         Activate(object);
         Hide(object);
     }
-    co_await WaitSeconds{0.5f};
+    co_await Wait(0.5f);
     SetControl(true);
     co_await WaitSeconds{1.0f};
     FingerAfterSwipeLesson(up, true);
@@ -245,15 +312,15 @@ Routine TutorialManager::StopSwipeLesson(bool up) {
 }
 
 Routine TutorialManager::stopPhase4Corutine() {
+    lessonShowing = false;
     for (const Ref<GameObject>& object : {final1, final2, final3, pauseButton, final4}) Activate(object);
     for (const Ref<GameObject>& object : {final1, final2, final3}) Hide(object);
     FadeIn(pauseButton);
     FadeIn(pauseButtonIcon);
     MakeInteractable(pauseButton);
     Hide(final4);
-    co_await WaitSeconds{0.5f};
-    SetControl(true);
-    FinishTutorial();
+    co_await Wait(0.5f);
+    HandOver();
     co_await WaitSeconds{0.5f};
     for (const Ref<GameObject>& message : {final1, final2, final3, final4}) DestroyIfThere(message);
     co_await NextFrame{};

@@ -2,6 +2,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "run/MoveCode.h"
 
 namespace tw {
 
@@ -14,8 +15,10 @@ enum class tutorialStage { phase0 = 0, phase1 = 1, phase2 = 2, phase3 = 3, phase
 
 /// The guide of the tutorial scene: stops the player, shows an instruction and the animated finger for
 /// the next kind of move, waits until the player makes that move once, then hands control back; a
-/// closing sequence introduces the pause button and starts the ordinary match. Any phase can be skipped
-/// with nextCorutine().
+/// closing sequence introduces the pause button and starts the ordinary match, announced by a "Go!"
+/// banner and a sound. A lesson can be skipped with nextCorutine() while it is on the screen; a wrong
+/// move between lessons shows the hint and the finger of the move asked for again. The back key pauses
+/// the guide too (the pause menu is the way out), and the guide holds its next step while paused.
 class TutorialManager : public Component {
 public:
     static inline Ref<TutorialManager> instance;
@@ -44,6 +47,19 @@ public:
     bool SwippedUp = false;
     bool SwippedDown = false;
 
+    /// Shown, with a sound, the moment the time bar starts after the closing messages.
+    Ref<GameObject> goBanner;
+    /// A lesson's hint shown again after a wrong move (its label takes that lesson's text key), with a
+    /// finger of its own: the lessons' finger is gone after the last move lesson.
+    Ref<GameObject> reminder;
+    Ref<GameObject> reminderFinger;
+    /// How long the hint stays after the last wrong move.
+    float reminderSeconds = 2.5f;
+    /// Seconds the "Go!" banner stays before it fades.
+    float goSeconds = 1.2f;
+    /// A lesson is on the screen and can be skipped: from its start until it hands control back.
+    bool lessonShowing = false;
+
     void Awake() override;
     /// Looks up the player and starts the walk phase.
     void Start() override;
@@ -56,11 +72,25 @@ public:
     void completadosEscalonesAgachado();
     /// The awaited move arrived while the player had no control.
     void finishMessage();
-    /// Skips the rest of the current phase.
+    /// Skips the rest of the current lesson; does nothing once the lesson has handed control back, so a
+    /// late skip never reaches into the next lesson.
     void nextCorutine();
+    /// A wrong move made with control during the guided part (the tutorial forgives it): the hint and
+    /// the finger for `required` come back for a while.
+    void wrongMove(MoveCode required);
 
+    TutorialManager();
 private:
     void SetControl(bool on);
+    /// Control back to the player: the lesson is over and can no longer be skipped.
+    void EndLesson();
+    static bool MatchPaused();
+    /// Waits `seconds`, then for as long as the match is paused.
+    Routine Wait(float seconds);
+    /// The guide is done: the ordinary match's time bar starts, announced.
+    void HandOver();
+    Routine announceGo();
+    void HideReminder();
     FingerScript* Finger() const;
 
     Routine comienzo();

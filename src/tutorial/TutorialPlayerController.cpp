@@ -1,6 +1,7 @@
 #include "tutorial/TutorialPlayerController.h"
 
 #include "run/GameManager.h"
+#include "tutorial/TutorialGameManager.h"
 #include "tutorial/TutorialManager.h"
 
 namespace tw {
@@ -9,6 +10,12 @@ void TutorialPlayerController::MoveWithoutControl() {
     // A lesson is waiting: the move it asks for answers it; any other move does nothing.
     if (keyPressed != keyToPress) return;
     if (TutorialManager* guide = TutorialManager::instance.get()) guide->finishMessage();
+}
+
+void TutorialPlayerController::WrongMoveForgiven() {
+    const TutorialGameManager* match = TutorialGameManager::instance.get();
+    if (match && match->tutorialOver) return;
+    if (TutorialManager* guide = TutorialManager::instance.get()) guide->wrongMove(keyToPress);
 }
 
 void TutorialPlayerController::AfterNextMove(int countBefore) {

@@ -23,6 +23,8 @@ protected:
     void MoveWithoutControl() override;
     bool CountsRunsDuringArc() const override { return false; }
     bool ForgivesWrongMove() const override { return nSteps <= kForgivenMoves; }
+    /// During the guided part the guide shows the hint for the move asked for again.
+    void WrongMoveForgiven() override;
     void PlayDeathSound() override {}
     void AfterNextMove(int countBefore) override;
 };

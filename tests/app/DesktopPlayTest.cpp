@@ -166,7 +166,7 @@ TEST_F(DesktopWindow, ControllersPlugInPlayTheGestureTouchesAndUnplug) {
         std::vector<Vector2> positions;
         const std::vector<TouchPhase> phases = PressAndWatch(pad, c.button, &positions);
         std::vector<TouchPhase> expected{TouchPhase::Began};
-        expected.insert(expected.end(), c.moves, TouchPhase::Moved);
+        expected.insert(expected.end(), 3, c.moves == 0 ? TouchPhase::Stationary : TouchPhase::Moved);
         expected.push_back(TouchPhase::Ended);
         EXPECT_EQ(phases, expected) << "button " << c.button;
         ASSERT_FALSE(positions.empty());
@@ -192,7 +192,8 @@ TEST_F(DesktopWindow, ControllersPlugInPlayTheGestureTouchesAndUnplug) {
     const int second = PlugIn();
     EXPECT_EQ(window->controllers().connectedCount(), 1);
     EXPECT_EQ(PressAndWatch(second, SDL_CONTROLLER_BUTTON_A),
-              (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}))
+              (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Stationary, TouchPhase::Stationary,
+                                       TouchPhase::Stationary, TouchPhase::Ended}))
         << "the new controller's A taps";
 }
 

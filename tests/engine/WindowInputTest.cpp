@@ -270,8 +270,9 @@ TEST_F(WindowInput, GestureKeysPlaySyntheticTouchesOverSeveralFrames) {
                 positions.push_back(t->position);
             }
         }
+        // A tap holds still as long as a swipe moves: each lifts 4 frames after its key.
         std::vector<TouchPhase> expected{TouchPhase::Began};
-        expected.insert(expected.end(), c.moves, TouchPhase::Moved);
+        expected.insert(expected.end(), 3, c.moves == 0 ? TouchPhase::Stationary : TouchPhase::Moved);
         expected.push_back(TouchPhase::Ended);
         EXPECT_EQ(phases, expected) << "key " << c.key;
         ASSERT_FALSE(positions.empty());
@@ -299,7 +300,8 @@ TEST_F(WindowInput, PressesDuringAGestureFollowItInTurn) {
         if (const Touch* t = FindTouch(DesktopGestureKeys::kFingerId)) phases.push_back(t->phase);
     }
     EXPECT_THAT(phases, ElementsAre(TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved, TouchPhase::Moved,
-                                    TouchPhase::Ended, TouchPhase::Began, TouchPhase::Ended));
+                                    TouchPhase::Ended, TouchPhase::Began, TouchPhase::Stationary,
+                                    TouchPhase::Stationary, TouchPhase::Stationary, TouchPhase::Ended));
 }
 
 TEST_F(WindowInput, TheWindowShowsTheSimulatedScreenLetterBoxedAndScreenshotsAtItsSize) {

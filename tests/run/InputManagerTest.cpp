@@ -2,6 +2,11 @@
 
 #include <vector>
 
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "run/MatchFixture.h"
@@ -78,14 +83,85 @@ TEST_F(InputWorld, TurnsTheFirstTouchIntoAMove) {
     }
 }
 
-TEST_F(InputWorld, IgnoresASecondFinger) {
+TEST_F(InputWorld, AGestureFollowsTheFingerThatBeganItAndNoOther) {
     RecordOnly();
-    TouchDown({540, 960}, 0);
+    constexpr int kMouse = 0, kTouch = 1, kKeys = 90;  // the desktop keys' synthetic finger is 90
+    struct Case {
+        const char* what;
+        int first, second;
+        Vector2 firstTo;   // the first finger goes down at (540, 960) and lifts here
+        Vector2 secondAt;  // the second goes down here while the first is down...
+        Vector2 secondTo;  // ...and lifts here, after the first
+        MoveCode expected;
+    };
+    const Case cases[] = {
+        {"tap, then a tap", kMouse, kTouch, {540, 960}, {300, 500}, {300, 500}, kMoveWalk},
+        {"tap, then a long drag up", kMouse, kTouch, {540, 960}, {300, 500}, {300, 1500}, kMoveWalk},
+        {"swipe up, then a tap", kTouch, kMouse, {540, 1300}, {300, 500}, {300, 500}, kMoveJump},
+        {"swipe down, then a swipe up", kTouch, 2, {540, 600}, {300, 500}, {300, 1400}, kMoveCrouch},
+        {"mouse tap, then a key swipe", kMouse, kKeys, {540, 960}, {540, 768}, {540, 1152}, kMoveWalk},
+        {"key swipe, then a mouse tap", kKeys, kMouse, {540, 1152}, {200, 1700}, {200, 1700}, kMoveJump},
+    };
+    for (const Case& c : cases) {
+        player->keyPressed = 0;
+        TouchDown({540, 960}, c.first);
+        Step();
+        TouchDown(c.secondAt, c.second);
+        Step();
+        TouchMove(c.firstTo, c.first);
+        TouchMove(Vector2::Lerp(c.secondAt, c.secondTo, 0.5f), c.second);
+        Step();
+        TouchUp(c.firstTo, c.first);
+        Step();
+        EXPECT_EQ(player->keyPressed, c.expected) << c.what << ": the first finger's gesture";
+        player->keyPressed = 0;
+        TouchMove(c.secondTo, c.second);
+        Step();
+        TouchUp(c.secondTo, c.second);
+        Step();
+        EXPECT_EQ(player->keyPressed, 0) << c.what << ": the second finger is no gesture at all";
+    }
+    // The reader is free again: the next finger counts.
+    Swipe({540, 1200}, {540, 800}, 3, kTouch);
+    EXPECT_EQ(player->keyPressed, kMoveCrouch);
+}
+
+TEST_F(InputWorld, APressOnAButtonIsTheButtonsAndNeverAMove) {
+    RecordOnly();
+    // Made after the touch reader, so it updates after it: the button must still see the press first.
+    GameObject& canvas = ActiveScene().Create("Canvas");
+    RectTransform::Of(canvas);
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<CanvasScaler>();
+    GameObject& object = canvas.CreateChild("SkipButton");
+    RectTransform::Of(object).SetSizeDelta({300, 150});
+    RectTransform::Of(object).SetAnchoredPosition({300, -800});  // bottom right, at (840, 160) on the screen
+    object.AddComponent<Image>();
+    Button& button = object.AddComponent<Button>();
+    int clicks = 0;
+    button.onClick.push_back([&clicks] { ++clicks; });
     Step();
-    Swipe({300, 700}, {300, 1200}, 3, 1);
-    EXPECT_EQ(player->keyPressed, 0);
-    TouchUp({540, 960}, 0);
+
+    Tap({840, 160});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(player->keyPressed, 0) << "the click also walked";
+    Swipe({840, 160}, {840, 600}, 3);
+    EXPECT_EQ(player->keyPressed, 0) << "a swipe that began on the button jumped";
+
+    // A finger on the playfield while another holds the button is a gesture of its own.
+    TouchDown({840, 160}, 0);
     Step();
+    Tap({540, 960}, 1);
+    EXPECT_EQ(player->keyPressed, kMoveWalk);
+    TouchUp({840, 160}, 0);
+    Step();
+    EXPECT_EQ(clicks, 2);
+
+    // A dimmed button does not answer, and lets the press through to the game.
+    player->keyPressed = 0;
+    button.interactable = false;
+    Tap({840, 160});
+    EXPECT_EQ(clicks, 2);
     EXPECT_EQ(player->keyPressed, kMoveWalk);
 }
 

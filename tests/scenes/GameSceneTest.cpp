@@ -17,6 +17,7 @@
 #include "engine/Bitmap.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/DesktopGestureKeys.h"
 #include "engine/EventSystem.h"
 #include "engine/Image.h"
 #include "engine/Random.h"
@@ -280,6 +281,7 @@ TEST_F(GameScene, PausingBringsThePauseMenuOnScreenAndHoldsTheMatch) {
         WaitForInput();
         PlayMoves(1);
         CanvasStates().ClearTriggerLog();
+        Player().keyPressed = 0;
 
         if (way.buttons)
             Tap(TouchPointOf("PauseButton"));
@@ -287,6 +289,7 @@ TEST_F(GameScene, PausingBringsThePauseMenuOnScreenAndHoldsTheMatch) {
             PressKey(KeyCode::Escape);
         ASSERT_TRUE(Match().Paused);
         EXPECT_EQ(Match().score, 1) << "the touch that paused also moved the player";
+        EXPECT_EQ(Player().keyPressed, 0) << "the press on the pause button also reached the player";
         StepSeconds(0.6f);
         EXPECT_TRUE(OnScreen("PausePanel"));
         EXPECT_TRUE(OnScreen("MenuButtons"));
@@ -509,6 +512,65 @@ TEST_F(GameTuning, ACarefulPlayerClimbsAboutAHundredStepsAndAHesitantOneFarFewer
     EXPECT_LE(careful, 200);
     const int hesitant = medianAt(1.0f);
     EXPECT_LT(hesitant, 35);
+}
+
+TEST_F(GameTuning, NoRightPressIsLostAtEightOrEvenTenPressesASecond) {
+    // A press is read when its finger lifts; each finger is down two frames before that, a swipe
+    // moving in between. At 60 frames a second, eight presses a second lift 7 or 8 frames apart, ten
+    // lift 6 apart: every arc, a jump's too, must have landed by then.
+    Open();
+    for (const float framesPerPress : {7.5f, 6.0f}) {
+        SCOPED_TRACE(testing::Message() << framesPerPress << " frames a press");
+        Random::Seed(7);
+        LoadScene("Game");
+        Step();
+        WaitForInput();
+        const Vector2 at{Screen::width() * 0.5f, Screen::height() * 0.45f};
+        const Vector2 reach{0.0f, Screen::height() * 0.1f};
+        constexpr int kPresses = 60;
+        const int first = Time::frameCount();
+        int jumps = 0;
+        for (int i = 1; i <= kPresses; ++i) {
+            const int lift = first + static_cast<int>(std::lround(i * framesPerPress));
+            while (Time::frameCount() < lift - 3) Step();
+            const MoveCode move = Player().keyToPress;
+            jumps += move == kMoveJump;
+            const Vector2 to = move == kMoveJump ? at + reach : move == kMoveCrouch ? at - reach : at;
+            TouchDown(move == kMoveCrouch ? at + reach * 0.5f : at);
+            Step();
+            TouchMove(Vector2::Lerp(at, to, 0.5f));
+            Step();
+            TouchUp(to);
+            Step();
+            ASSERT_EQ(Match().score, i) << "press " << i << " (" << static_cast<char>(move) << ") was lost";
+        }
+        EXPECT_GT(jumps, 5) << "the run must have had jumps in it";
+    }
+}
+
+TEST_F(GameTuning, DesktopKeysAtEightPressesASecondLoseNoRightPressEither) {
+    // The keys play their gestures as a finger would; a tap must reach the game as long after its
+    // key as a swipe does, or a tap right after a jump lands inside the jump's arc.
+    Open();
+    Random::Seed(7);
+    LoadScene("Game");
+    Step();
+    WaitForInput();
+    DesktopGestureKeys keys;
+    constexpr int kPresses = 60;
+    const int first = Time::frameCount();
+    int pressed = 0;
+    while (pressed < kPresses || keys.busy()) {
+        if (pressed < kPresses && Time::frameCount() >= first + std::lround(pressed * 7.5f)) {
+            const MoveCode move = Player().keyToPress;
+            keys.OnKeyDown(move == kMoveJump ? KeyCode::Up : move == kMoveCrouch ? KeyCode::Down : KeyCode::Space);
+            ++pressed;
+            ASSERT_EQ(Match().score, pressed - 1) << "press " << pressed - 1 << " was lost";
+        }
+        keys.Tick();
+        Step();
+    }
+    EXPECT_EQ(Match().score, kPresses);
 }
 
 TEST_F(GameTuning, TheFirstFiftyStepsAreGentleAndTheSceneryKeepsUpWithAQuickPlayer) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/EventSystem.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
@@ -16,10 +17,13 @@ void TestWorld::SetUp() {
     Platform::SetDataFolder(m_dataDir->path());
     Random::Seed(kSeed);
     m_engine = std::make_unique<Engine>(Engine::Options{.headless = true, .fixedStep = 1.0 / 60.0});
+    // Fingers of an earlier test's engine are not this one's.
+    EventSystem::Reset();
 }
 
 void TestWorld::TearDown() {
     m_engine.reset();
+    EventSystem::Reset();
     ::unsetenv("TARNWHISTLE_DATA_DIR");
     m_dataDir.reset();
 }

@@ -9,12 +9,15 @@
 
 #include "../scenes/MenuWorld.h"
 #include "engine/Animator.h"
+#include "engine/AudioBackend.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Prefs.h"
+#include "engine/SilentAudioBackend.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "frontend/LocalizedText.h"
 #include "run/MoveCode.h"
 #include "scenes/SceneKit.h"
 #include "tutorial/FingerScript.h"
@@ -93,6 +96,25 @@ protected:
         Button* skip = Find("SkipButton") ? Find("SkipButton")->GetComponent<Button>() : nullptr;
         ASSERT_NE(skip, nullptr) << "no skip control";
         Click(Ref<Button>(skip));
+    }
+    /// Waits for the skip control, then clicks it: the click is the control's alone, never a move.
+    void SkipShownLesson() {
+        ASSERT_TRUE(StepUntil([this] { return Find("SkipButton") != nullptr; })) << "the skip never showed";
+        const int moves = Moves();
+        Player().keyPressed = 0;
+        Skip();
+        EXPECT_EQ(Player().keyPressed, 0) << "the click on skip also reached the player as a move";
+        EXPECT_EQ(Moves(), moves);
+        EXPECT_FALSE(Find("SkipButton")) << "the skip stays after its lesson is skipped";
+    }
+    static int TimesPlayed(const std::string& clipPart) {
+        auto* silent = dynamic_cast<SilentAudioBackend*>(&AudioBackend::Current());
+        if (!silent) return -1;
+        int count = 0;
+        for (const auto& e : silent->events())
+            if (e.kind == SilentAudioBackend::EventKind::OneShot && e.clip.find(clipPart) != std::string::npos)
+                ++count;
+        return count;
     }
 
     /// Draws one frame and keeps it as test output.
@@ -311,6 +333,100 @@ TEST_F(TutorialFlow, ASkippedLessonHandsControlBackAndTheNextLessonStillRunsAsUs
     StepSeconds(0.6f);
     EXPECT_FALSE(Guide().final1);
     EXPECT_FALSE(Guide().final4);
+}
+
+TEST_F(TutorialFlow, EveryLessonIsSkippedByAClickThatNeverMovesAndGoAnnouncesTheBar) {
+    PlayFirstTime();
+    SkipShownLesson();  // during the introduction
+    ASSERT_TRUE(StepUntil([this] { return Player().ControlActive; }));
+    MoveUntil(10);
+    SkipShownLesson();  // the jump lesson, before it waits
+    ASSERT_TRUE(StepUntil([this] { return Player().ControlActive; }));
+    MoveUntil(15);
+    ASSERT_TRUE(StepUntil([this] { return Guide().skipSwipeDown; }));
+    SkipShownLesson();  // the crouch lesson, while it waits
+    ASSERT_TRUE(StepUntil([this] { return Player().ControlActive; }));
+    MoveUntil(25);
+    StepSeconds(2.0f);
+    const int sounds = TimesPlayed("revive");
+    SkipShownLesson();  // the closing messages
+    ASSERT_TRUE(StepUntil([this] { return Match().tutorialOver; }));
+    // The bar starts now, and says so.
+    GameObject* go = Find("GoBanner");
+    ASSERT_NE(go, nullptr) << "no Go! banner when the bar starts";
+    EXPECT_EQ(go->GetComponentInChildren<Text>()->text, "Go!");
+    EXPECT_EQ(TimesPlayed("revive"), sounds + 1) << "no sound when the bar starts";
+    const float bar = Match().BarSize;
+    StepSeconds(0.5f);
+    EXPECT_LT(Match().BarSize, bar);
+    StepSeconds(2.5f);
+    EXPECT_FALSE(Find("GoBanner")) << "the banner stays";
+    EXPECT_EQ(Moves(), 25);
+}
+
+TEST_F(TutorialFlow, ASkipAfterItsLessonEndedDoesNothingAndNeverReachesIntoTheNextLesson) {
+    PlayFirstTime();
+    Answer(Guide().skipTap);
+    MoveUntil(10);
+    Answer(Guide().skipSwipeUp);
+    EXPECT_FALSE(Find("SkipButton")) << "the skip shows while there is no lesson to skip";
+    MoveUntil(14);
+    // A skip that comes in after the lesson handed back (a click racing its end).
+    Guide().nextCorutine();
+    MoveUntil(15);
+    ASSERT_EQ(Guide().estado, tutorialStage::phase3);
+    StepSeconds(1.5f);
+    EXPECT_FALSE(Player().ControlActive) << "the late skip handed control back inside the crouch lesson";
+    EXPECT_TRUE(Guide().skipSwipeDown);
+    Answer(Guide().skipSwipeDown);
+    EXPECT_EQ(Moves(), 15);
+}
+
+TEST_F(TutorialFlow, TheBackKeyPausesTheGuideAndItsMenuLeadsHome) {
+    PlayFirstTime();
+    StepTo(0.5f);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(Match().Paused);
+    EXPECT_FALSE(Find("SkipButton")) << "the skip is not pressed through the pause menu";
+    EXPECT_TRUE(Find("GuidePauseShade")) << "the guide is not laid back behind the pause menu";
+    // The guide holds while paused: the introduction waits for the pause to end.
+    StepTo(4.0f);
+    EXPECT_TRUE(Invisible(Guide().introduction));
+    EXPECT_TRUE(Find("HomeButton")->GetComponent<Button>()->interactable);
+    Click(Find("HomeButton")->GetComponent<Button>());
+    ASSERT_TRUE(StepUntil(InMenu)) << "the pause menu's home button did not leave the tutorial";
+    Settle();
+    EXPECT_TRUE(Menu().album->interactable) << "the menu stays locked after leaving the tutorial";
+}
+
+TEST_F(TutorialFlow, AWrongMoveBetweenLessonsShowsTheHintAndFingerOfTheMoveAskedFor) {
+    PlayFirstTime();
+    Answer(Guide().skipTap);
+    MoveUntil(3);
+    const Ref<GameObject> hint = Guide().reminder;
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(Invisible(hint));
+    Gesture(kMoveCrouch);  // a walk is asked for
+    EXPECT_EQ(Moves(), 3) << "the wrong move is still forgiven";
+    StepSeconds(0.6f);
+    EXPECT_TRUE(Shown(hint));
+    EXPECT_EQ(hint->GetComponentInChildren<LocalizedText>()->identificador, "tutorialTap");
+    EXPECT_EQ(Guide().reminderFinger->GetComponent<Animator>()->currentStateName(), "Tap");
+    StepSeconds(Guide().reminderSeconds + 1.0f);
+    EXPECT_TRUE(Invisible(hint)) << "the hint stays";
+
+    MoveUntil(10);
+    Answer(Guide().skipSwipeUp);
+    ASSERT_EQ(Player().keyToPress, kMoveJump);
+    Gesture(kMoveWalk);
+    StepSeconds(0.6f);
+    EXPECT_TRUE(Shown(hint));
+    EXPECT_EQ(hint->GetComponentInChildren<LocalizedText>()->identificador, "tutorialSwipeUp");
+    EXPECT_EQ(Guide().reminderFinger->GetComponent<Animator>()->currentStateName(), "SwipeUp");
+    // The next lesson takes the screen back.
+    MoveUntil(15);
+    StepSeconds(0.6f);
+    EXPECT_TRUE(Invisible(hint));
 }
 
 }  // namespace

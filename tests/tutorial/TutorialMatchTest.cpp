@@ -244,15 +244,20 @@ TEST_F(TutorialMatch, TouchesAreTakenFromTheFirstFrame) {
 
 // --- The match ------------------------------------------------------------------------------------
 
-TEST_F(TutorialMatch, TheBarAndTheBackKeyWaitForTheEndOfTheGuide) {
+TEST_F(TutorialMatch, TheBarWaitsForTheEndOfTheGuideAndTheBackKeyPausesAllAlong) {
     Open();
+    // The back key is a way out of the guide from its first moment: it opens the pause menu.
+    PressKey(KeyCode::Escape);
+    Step();
+    EXPECT_TRUE(Match().Paused);
+    StepSeconds(1.1f);
+    PressKey(KeyCode::Escape);
+    StepSeconds(1.0f);
+    ASSERT_FALSE(Match().Paused);
     Moves(3);
     StepSeconds(20.0f);
     EXPECT_TRUE(Player().ControlActive);
     EXPECT_FLOAT_EQ(Match().BarSize, 1.0f);
-    PressKey(KeyCode::Escape);
-    Step();
-    EXPECT_FALSE(Match().Paused);
     EXPECT_FALSE(Unlocked(GPGSIds::achievement_leeson_learnt));
 
     Match().finishTutorial();

@@ -89,11 +89,21 @@ void Window::RefreshWindowSize() {
 void Window::ToggleFullscreen() {
     if (!m_window) return;
     const bool wanted = !m_fullscreen;
+    if (wanted) {
+        SDL_GetWindowSize(m_window, &m_windowedSize.w, &m_windowedSize.h);
+        SDL_GetWindowPosition(m_window, &m_windowedSize.x, &m_windowedSize.y);
+    }
     if (SDL_SetWindowFullscreen(m_window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
         return;
     }
     m_fullscreen = wanted;
+    // Leaving full screen, SDL may keep the desktop's size as the window's (it learns the size from the
+    // window manager, which may answer late or not at all): put the window back as it was, exactly.
+    if (!wanted && m_windowedSize.w > 0 && m_windowedSize.h > 0) {
+        SDL_SetWindowSize(m_window, m_windowedSize.w, m_windowedSize.h);
+        SDL_SetWindowPosition(m_window, m_windowedSize.x, m_windowedSize.y);
+    }
     RefreshWindowSize();
 }
 

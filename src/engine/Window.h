@@ -84,6 +84,10 @@ private:
     int m_screenHeight = 960;
     Vector2 m_windowSize;
     bool m_fullscreen = false;
+    /// The window's place and size before full screen, restored on leaving it.
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } m_windowedSize;
     /// Our finger id by SDL's finger id.
     std::unordered_map<std::int64_t, int> m_fingers;
     /// Where each of our fingers that is down was last, in screen points.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <memory>
@@ -21,7 +22,9 @@
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "frontend/AudioManager.h"
+#include "frontend/CreditsCenterer.h"
 #include "frontend/LocalizationManager.h"
+#include "frontend/LogoCenterer.h"
 #include "frontend/MenuManager.h"
 #include "frontend/SceneLoader.h"
 #include "progression/MissionManager.h"
@@ -222,6 +225,29 @@ TEST_P(MainMenuShapes, PagesOpenWithTheMoveOfTheScreenShapeAndEndFullyOnScreen) 
     EXPECT_TRUE(OnScreen(*menu.MISSIONS));
     EXPECT_TRUE(OnScreen(menu.missionsAdButton->gameObject()));
     EXPECT_TRUE(OnScreen(menu.missionsMenu->gameObject()));
+}
+
+// The logo rises on screens wider than the design's (1.65 tall to 1 wide); the credits come down on taller ones.
+TEST_P(MainMenuShapes, TheLogoAndTheCreditsFitTheScreenShape) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch(GetParam().shape);
+    MenuManager& menu = Menu();
+    const float r = float(GetParam().shape.height) / float(GetParam().shape.width);
+    GameObject* logo = menu.HOME->FindChild("GameLogo");
+    ASSERT_NE(logo->GetComponent<LogoCenterer>(), nullptr);
+    constexpr float kPlacedBelowTheTop = 230.0f;
+    EXPECT_NEAR(RectTransform::Of(*logo).anchoredPosition().y + kPlacedBelowTheTop,
+                std::max(0.0f, 1.65f - r) * logo->GetComponent<LogoCenterer>()->offsetSize, 0.01f);
+
+    Click(menu.options);
+    StepSeconds(0.8f);
+    Click(menu.credits);
+    StepSeconds(0.8f);
+    GameObject* area = menu.CREDITS->FindChild("CreditsArea");
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(area->GetComponent<CreditsCenterer>(), nullptr);
+    EXPECT_NEAR(RectTransform::Of(*area).offsetMax().y, std::min(0.0f, (r - 1.65f) * -600.0f), 0.05f);
+    EXPECT_TRUE(OnScreen(*area->FindChild("CreditsCard")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -227,6 +227,32 @@ TEST_P(MainMenuShapes, PagesOpenWithTheMoveOfTheScreenShapeAndEndFullyOnScreen) 
     EXPECT_TRUE(OnScreen(menu.missionsMenu->gameObject()));
 }
 
+TEST_F(MainMenuWorld, TheStatisticsListScrollsToItsLastRowAndReopensAtTheTop) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch({1080, 2160});
+    MenuManager& menu = Menu();
+    Click(menu.options);
+    StepSeconds(0.8f);
+    Click(menu.stats);
+    StepSeconds(1.5f);
+    GameObject& list = *menu.statsContent->parent();
+    const RectF view = RectTransform::Of(list).screenRect();
+    RectTransform& lastRow = RectTransform::Of(StatisticsRenderer::instance->stats.back()->gameObject());
+    ASSERT_GT(lastRow.screenRect().yMax(), view.yMax() + 1.0f) << "this shape must not fit the rows, or nothing shows";
+
+    // A finger drags the list up (y from the bottom of the screen grows upward).
+    const Vector2 c = view.center();
+    Swipe({c.x, Screen::height() - c.y - 150}, {c.x, Screen::height() - c.y + 250}, 12);
+    StepSeconds(1.0f);
+    EXPECT_LE(lastRow.screenRect().yMax(), view.yMax() + 1.0f) << "the last row was dragged into view";
+
+    Back();
+    StepSeconds(1.5f);
+    Click(menu.stats);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(RectTransform::Of(*menu.statsContent).anchoredPosition().y, 0.0f, 0.5f) << "a new visit starts at the top";
+}
+
 // The logo rises on screens wider than the design's (1.65 tall to 1 wide); the credits come down on taller ones.
 TEST_P(MainMenuShapes, TheLogoAndTheCreditsFitTheScreenShape) {
     Prefs::SetInt("TutorialLaunched", 1);

@@ -401,13 +401,8 @@ void BuildPacksScene(Scene& scene) {
         if (LocalizationManager::instance) text = LocalizationManager::instance->getText(key);
         return text.value_or(std::string());
     };
-    // The picture shows the sticker and its name, not the buttons around them.
-    for (Button* button : {&play, &goBack, &share, &albumOnHome}) {
-        for (Image* image : button->gameObject().GetComponentsInChildren<Image>(true))
-            sharePic.imagesToDisable.emplace_back(*image);
-        for (Text* text : button->gameObject().GetComponentsInChildren<Text>(true))
-            sharePic.textsToDisable.emplace_back(*text);
-    }
+    // The picture is the whole screen as the player sees it: hiding the buttons left a hole in the panel.
+    sharePic.onShared = AnnounceShare;
 
     Button& coins = MenuButton(homePage, "CoinsButton", FromTopRight(40, 400, {420, 140}),
                                ButtonColor::orange, Icon::play, "freeCoinsButton", "Free coins", 44);

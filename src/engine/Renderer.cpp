@@ -110,7 +110,28 @@ Renderer* Renderer::Installed() {
     return &Engine::Current() == g_installed->m_installedIn ? g_installed : nullptr;
 }
 
+bool Renderer::FollowScreenSize() {
+    if (!m_target || (Screen::width() == m_width && Screen::height() == m_height)) return true;
+    SDL_Texture* target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            Screen::width(), Screen::height());
+    if (!target) {
+        Log::Error(std::string("cannot make the screen texture for the new size: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    // The context's pictures were made for the old size; they belong to the renderer, so they go first.
+    m_context.reset();
+    SDL_DestroyTexture(m_target);
+    m_target = target;
+    m_width = Screen::width();
+    m_height = Screen::height();
+    m_context = std::make_unique<RenderContext>(m_renderer, m_width, m_height);
+    return true;
+}
+
 void Renderer::RenderFrame() {
+    // The window was resized: the screen texture takes the new shape before anything is drawn.
+    if (!FollowScreenSize()) return;
     if (m_target) SDL_SetRenderTarget(m_renderer, m_target);
     m_context->BeginFrame(Engine::HasCurrent() ? Time::realtimeAsDouble() : 0.0);
 

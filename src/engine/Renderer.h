@@ -61,6 +61,8 @@ private:
     };
 
     Renderer(SDL_Renderer* renderer, int width, int height);
+    /// In a window: remakes the screen texture when the simulated screen took another size.
+    bool FollowScreenSize();
     void CollectSprites();
     void DrawWorld(const Camera& camera);
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -44,6 +45,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     window->m_screenWidth = options.screenWidth;
     window->m_screenHeight = options.screenHeight;
     window->RefreshWindowSize();
+    if (window->m_windowSize.x > 0.0f) window->m_density = float(options.screenWidth) / window->m_windowSize.x;
     window->m_controllers.Start();
     return window;
 }
@@ -84,6 +86,19 @@ void Window::RefreshWindowSize() {
     int h = 0;
     if (m_window) SDL_GetWindowSize(m_window, &w, &h);
     m_windowSize = {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::FollowWindowShape() {
+    RefreshWindowSize();
+    if (m_fullscreen || m_windowSize.x < 1.0f || m_windowSize.y < 1.0f) return;
+    const int width = std::max(1, static_cast<int>(std::lround(m_windowSize.x * m_density)));
+    const int height = std::max(1, static_cast<int>(std::lround(m_windowSize.y * m_density)));
+    if (width == m_screenWidth && height == m_screenHeight) return;
+    m_screenWidth = width;
+    m_screenHeight = height;
+    // A touch held across the change would end at a point of another layout.
+    CancelTouches();
+    if (Engine::HasCurrent()) Engine::Current().SetScreenSize(width, height);
 }
 
 void Window::ToggleFullscreen() {
@@ -155,7 +170,7 @@ void Window::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: RefreshWindowSize(); break;
+                case SDL_WINDOWEVENT_RESIZED: FollowWindowShape(); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (Engine::HasCurrent()) Engine::Current().SetApplicationFocus(true);
                     break;

@@ -8,6 +8,8 @@ namespace tw {
 
 void InputHeritance::Start() { minSwipeDist = SwipeRecognizer::MinSwipeDistFor(Screen::width()); }
 
+void InputHeritance::OnScreenResized() { Start(); }
+
 void InputHeritance::Update() {
     if (Input::touchCount() == 0) return;
     const Touch& touch = Input::GetTouch(0);

@@ -253,36 +253,59 @@ TEST_F(MainMenuWorld, TheStatisticsListScrollsToItsLastRowAndReopensAtTheTop) {
     EXPECT_NEAR(RectTransform::Of(*menu.statsContent).anchoredPosition().y, 0.0f, 0.5f) << "a new visit starts at the top";
 }
 
-// The logo rises on screens wider than the design's (1.65 tall to 1 wide); the credits come down on taller ones.
-TEST_P(MainMenuShapes, TheLogoAndTheCreditsFitTheScreenShape) {
+// The logo rises on screens wider than the design's (1.65 tall to 1 wide); the credits come down on taller
+// ones. A window resized to a shape shows the menu as a launch at that shape does.
+class MenuFit : public MainMenuShapes {
+protected:
+    void ExpectLogoAndCreditsFitTheScreen() {
+        MenuManager& menu = Menu();
+        const float r = float(Screen::height()) / float(Screen::width());
+        GameObject* logo = menu.HOME->FindChild("GameLogo");
+        ASSERT_NE(logo->GetComponent<LogoCenterer>(), nullptr);
+        constexpr float kPlacedBelowTheTop = 230.0f;
+        EXPECT_NEAR(RectTransform::Of(*logo).anchoredPosition().y + kPlacedBelowTheTop,
+                    std::max(0.0f, 1.65f - r) * logo->GetComponent<LogoCenterer>()->offsetSize, 0.01f);
+
+        Click(menu.options);
+        StepSeconds(0.8f);
+        Click(menu.credits);
+        StepSeconds(0.8f);
+        GameObject* area = menu.CREDITS->FindChild("CreditsArea");
+        ASSERT_NE(area, nullptr);
+        ASSERT_NE(area->GetComponent<CreditsCenterer>(), nullptr);
+        EXPECT_NEAR(RectTransform::Of(*area).offsetMax().y, std::min(0.0f, (r - 1.65f) * -600.0f), 0.05f);
+        EXPECT_TRUE(OnScreen(*area->FindChild("CreditsCard")));
+        Back();
+        StepSeconds(0.8f);
+        Back();
+        StepSeconds(0.8f);
+    }
+};
+
+TEST_P(MenuFit, TheLogoAndTheCreditsFitTheScreenShape) {
     Prefs::SetInt("TutorialLaunched", 1);
     Launch(GetParam().shape);
-    MenuManager& menu = Menu();
-    const float r = float(GetParam().shape.height) / float(GetParam().shape.width);
-    GameObject* logo = menu.HOME->FindChild("GameLogo");
-    ASSERT_NE(logo->GetComponent<LogoCenterer>(), nullptr);
-    constexpr float kPlacedBelowTheTop = 230.0f;
-    EXPECT_NEAR(RectTransform::Of(*logo).anchoredPosition().y + kPlacedBelowTheTop,
-                std::max(0.0f, 1.65f - r) * logo->GetComponent<LogoCenterer>()->offsetSize, 0.01f);
-
-    Click(menu.options);
-    StepSeconds(0.8f);
-    Click(menu.credits);
-    StepSeconds(0.8f);
-    GameObject* area = menu.CREDITS->FindChild("CreditsArea");
-    ASSERT_NE(area, nullptr);
-    ASSERT_NE(area->GetComponent<CreditsCenterer>(), nullptr);
-    EXPECT_NEAR(RectTransform::Of(*area).offsetMax().y, std::min(0.0f, (r - 1.65f) * -600.0f), 0.05f);
-    EXPECT_TRUE(OnScreen(*area->FindChild("CreditsCard")));
+    ExpectLogoAndCreditsFitTheScreen();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Phones, MainMenuShapes,
+TEST_P(MenuFit, AResizedScreenFitsThemAsALaunchAtItsShape) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    // From the most different shape of the four, with the credits already fitted to it once.
+    const PhoneShape from = GetParam().shape.width == 1536 ? PhoneShape{1080, 2160} : PhoneShape{1536, 2048};
+    Launch(from);
+    ExpectLogoAndCreditsFitTheScreen();
+    engine().SetScreenSize(GetParam().shape.width, GetParam().shape.height);
+    Step(2);
+    ExpectLogoAndCreditsFitTheScreen();
+}
+
+const auto kShapeCases =
     ::testing::Values(ShapeCase{{1080, 1920}, "settings_open", "missions_open"},
                       ShapeCase{{1080, 2160}, "settings_open", "missions_open"},
                       ShapeCase{{1200, 2000}, "settings_open", "missions_open"},
-                      ShapeCase{{1536, 2048}, "settings4:3_open", "missions4:3_open"}),
-    [](const auto& info) { return Describe(info.param.shape); });
+                      ShapeCase{{1536, 2048}, "settings4:3_open", "missions4:3_open"});
+INSTANTIATE_TEST_SUITE_P(Phones, MainMenuShapes, kShapeCases, [](const auto& info) { return Describe(info.param.shape); });
+INSTANTIATE_TEST_SUITE_P(Phones, MenuFit, kShapeCases, [](const auto& info) { return Describe(info.param.shape); });
 
 TEST_F(MainMenuWorld, ChangingTheLanguageRelabelsThePageAndTheMissionsAtOnce) {
     Prefs::SetInt("TutorialLaunched", 1);

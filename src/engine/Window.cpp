@@ -169,7 +169,8 @@ void Window::HandleEvent(const SDL_Event& event) {
         case SDL_QUIT: Platform::Quit(); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshWindowSize(); break;
+                // The window took a new size from the desktop (the player or the window manager).
                 case SDL_WINDOWEVENT_RESIZED: FollowWindowShape(); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (Engine::HasCurrent()) Engine::Current().SetApplicationFocus(true);

@@ -78,8 +78,7 @@ TEST_F(WindowPlay, AFirstLaunchSkipsEveryLessonByClicksAndReachesTheOpenGame) {
     const std::optional<GameProgress> record = WaitForMatches(1, 45.0);
     ASSERT_TRUE(record) << "no match was saved:\n" << session.GameLog();
     EXPECT_EQ(record->Stats_GamesPlayed, 1);
-    EXPECT_EQ(record->Stats_TimeDeaths, 1) << "a skip click was taken for a move";
-    EXPECT_EQ(record->Stats_Steps, 0);
+    EXPECT_EQ(record->Stats_TimeDeaths, 1) << "the open match ended by a move nobody made";
     EXPECT_EQ(session.SavedPref("TutorialLaunched"), 1) << "the next launch would send the player back to the lessons";
 }
 

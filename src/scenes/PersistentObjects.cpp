@@ -118,6 +118,7 @@ void BuildNotices(Scene& scene) {
     auto& notices = canvas.AddComponent<NoticeBanner>();
     notices.panel = &plate.gameObject();
     notices.label = &line;
+    notices.shownFor = 5.0f;  // long enough to read two lines
     canvas.AddComponent<SaveRefusedNotice>();
 }
 

@@ -148,10 +148,16 @@ int RunWindowed(const CommandLine& options) {
         FramePacer pacer;
         const Uint64 started = SDL_GetPerformanceCounter();
         int frames = 0;
+        std::string shownScene;
         while (code == 0 && !FramesDone(options, frames) && !engine.quitRequested() && !Platform::QuitRequested()) {
             window->PumpEvents();
             engine.RunFrame();
             ++frames;
+            // One line per scene change: a person (or a script driving the window) sees where the game is.
+            if (SceneManager::ActiveSceneName() != shownScene) {
+                shownScene = SceneManager::ActiveSceneName();
+                Log::Info("scene " + shownScene);
+            }
             // Read each frame: the display may change (the window moved), the game sets its rate on start.
             pacer.SetRate(FramePacer::RateFor(vsync, DisplayRefreshRate(*window), Platform::TargetFrameRate()));
             const double wait = pacer.FrameEnded(Seconds(SDL_GetPerformanceCounter()));

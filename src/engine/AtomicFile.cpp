@@ -197,9 +197,12 @@ Loaded LoadBest(const std::string& path, const Check& accept) {
         };
         // Files behind the winner are older generations that every write replaces anyway.
         if (!winner || position(readErrorPath) < position(candidates[*winner].path)) {
+            // The unreadable file may hold newer content than any copy read: play on the best copy that
+            // could be read, and touch none of the files (no write, no put-back, no set-aside).
             Log::Error("Could not read " + NameOf(readErrorPath) + " (" + std::strerror(readError) +
                        "): its files are left alone and not written until the next start");
             loaded.writesAllowed = false;
+            if (winner) loaded.bytes = candidates[*winner].bytes;
             return loaded;
         }
         Log::Warning("Could not read " + NameOf(readErrorPath) + " (" + std::strerror(readError) +

@@ -55,7 +55,8 @@ struct Loaded {
 /// The load chain of a crash-safe file: tries "<path>", "<path>.tmp" and "<path>.bak" in that order
 /// with `accept` (called once on every candidate read) and takes the first that passes.
 /// - A read error (other than "missing") ahead of the winner, or with no winner: the unreadable file
-///   may hold the newest content, so no bytes are returned, writes are refused and no file is touched.
+///   may hold the newest content, so writes are refused and no file is touched; the winner (an older
+///   copy that could be read), if any, is still returned to play on.
 /// - Every candidate that fails is set aside, since the next write would replace it unseen. If a
 ///   set-aside fails, the rest are left alone and writes are refused; the winner is still returned.
 /// - A winner found in the temporary file or the backup is put back in place as "<path>"; when that

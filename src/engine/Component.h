@@ -35,6 +35,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
     virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
+    /// The simulated screen took another size (the window was resized): recompute what was derived from
+    /// it when the component started. Delivered to started components, switched off ones included.
+    virtual void OnScreenResized() {}
     /// Engine-internal: called after routines resume (frame step 6) while the component is enabled and
     /// its object active. Animators override it to advance their state machines.
     virtual void OnAnimate(float deltaTime) { (void)deltaTime; }

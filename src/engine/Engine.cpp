@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_set>
 
 #include "engine/Assert.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 
 namespace tw {
 namespace {
@@ -157,6 +159,22 @@ std::vector<Component*> Engine::CollectComponents() const {
 void Engine::SetApplicationFocus(bool hasFocus) {
     for (Component* c : CollectComponents())
         if (c->awoken() && c->enabled() && c->gameObject().activeInHierarchy()) c->OnApplicationFocus(hasFocus);
+}
+
+void Engine::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == Screen::width() && height == Screen::height())) return;
+    Screen::SetSize(width, height);
+    std::vector<Component*> all;
+    std::function<void(GameObject&)> collect = [&](GameObject& object) {
+        for (int i = 0; i < object.componentCount(); ++i) all.push_back(&object.GetComponentAt(i));
+        for (int i = 0; i < object.childCount(); ++i) collect(object.GetChild(i));
+    };
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (GameObject* root : scene->GetRootGameObjects()) collect(*root);
+    // Handles, not pointers: a component's answer may destroy another.
+    std::vector<Ref<Component>> handles(all.begin(), all.end());
+    for (const Ref<Component>& c : handles)
+        if (c && c->started() && !c->destroyPending()) c->OnScreenResized();
 }
 
 void Engine::QueueStart(Component& component) { m_pendingStart.push_back(Ref<Component>(component)); }

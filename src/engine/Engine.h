@@ -43,6 +43,9 @@ public:
     void SetRenderer(std::function<void()> render) { m_render = std::move(render); }
     /// Delivers OnApplicationFocus to every component of the active objects.
     void SetApplicationFocus(bool hasFocus);
+    /// Gives the simulated screen a new size and, when it changed, delivers OnScreenResized to every
+    /// started component of the loaded scenes (those on switched-off objects too: a kept scene shows again).
+    void SetScreenSize(int width, int height);
 
     void Quit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }

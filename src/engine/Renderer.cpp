@@ -68,24 +68,33 @@ bool Renderer::IsSoftwareRasterizerName(std::string_view glRenderer) {
     return false;
 }
 
-std::unique_ptr<Renderer> Renderer::CreateSoftware(int width, int height, std::string* error) {
+bool Renderer::MakeSoftwareScreen(int width, int height, SDL_Surface*& surface, SDL_Renderer*& sdl,
+                                  std::string* error) {
     if (width <= 0 || height <= 0) {
         Fail(error, "an offscreen screen needs a size of at least 1x1 pixels");
-        return nullptr;
+        return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Fail(error, std::string("cannot make the offscreen surface: ") + SDL_GetError());
-        return nullptr;
+        return false;
     }
     // Copied whole to the window: alpha left by blending means nothing there.
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    sdl = SDL_CreateSoftwareRenderer(surface);
     if (!sdl) {
         Fail(error, std::string("cannot make the software renderer: ") + SDL_GetError());
         SDL_FreeSurface(surface);
-        return nullptr;
+        surface = nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateSoftware(int width, int height, std::string* error) {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    if (!MakeSoftwareScreen(width, height, surface, sdl, error)) return nullptr;
     std::unique_ptr<Renderer> renderer(new Renderer(sdl, width, height));
     renderer->m_surface = surface;
     renderer->m_context->SetSoftwareTarget(surface);
@@ -236,9 +245,47 @@ Renderer* Renderer::Installed() {
     return &Engine::Current() == g_installed->m_installedIn ? g_installed : nullptr;
 }
 
+bool Renderer::FollowScreenSize() {
+    const int width = Screen::width(), height = Screen::height();
+    if ((!m_target && !m_surface) || (width == m_width && height == m_height)) return true;
+    std::string error;
+    SDL_Texture* target = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* software = nullptr;
+    if (m_target) {
+        target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!target) error = SDL_GetError();
+        else SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    } else {
+        MakeSoftwareScreen(width, height, surface, software, &error);
+    }
+    if (!target && !software) {
+        Log::Error("cannot make the screen for the new size: " + error);
+        return false;
+    }
+    // The context's pictures were made for the old size; they belong to the renderer, so they go first.
+    m_context.reset();
+    if (target) {
+        SDL_DestroyTexture(m_target);
+        m_target = target;
+    } else {
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_surface);
+        m_renderer = software;
+        m_surface = surface;
+    }
+    m_width = width;
+    m_height = height;
+    m_context = std::make_unique<RenderContext>(m_renderer, m_width, m_height);
+    if (m_surface) m_context->SetSoftwareTarget(m_surface);
+    return true;
+}
+
 void Renderer::RenderFrame() {
     // A lost target texture holds nothing: the frame is drawn whatever it shows.
     if (m_targetLost.exchange(false)) m_context->Invalidate();
+    // The window was resized: the screen takes the new shape before anything is drawn.
+    if (!FollowScreenSize()) return;
     if (m_target) SDL_SetRenderTarget(m_renderer, m_target);
     m_context->BeginFrame(Engine::HasCurrent() ? Time::realtimeAsDouble() : 0.0);
 

@@ -84,6 +84,11 @@ private:
     void Present();
     void PresentSoftware();
     static int WatchEvents(void* self, SDL_Event* event);
+    /// In a window: remakes the screen texture when the simulated screen took another size.
+    bool FollowScreenSize();
+    /// A screen surface of that size with a software renderer drawing into it.
+    static bool MakeSoftwareScreen(int width, int height, SDL_Surface*& surface, SDL_Renderer*& sdl,
+                                   std::string* error);
     void CollectSprites();
     void DrawWorld(const Camera& camera);
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -44,6 +45,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     window->m_screenWidth = options.screenWidth;
     window->m_screenHeight = options.screenHeight;
     window->RefreshWindowSize();
+    if (window->m_windowSize.x > 0.0f) window->m_density = float(options.screenWidth) / window->m_windowSize.x;
     window->m_controllers.Start();
     return window;
 }
@@ -86,14 +88,37 @@ void Window::RefreshWindowSize() {
     m_windowSize = {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void Window::FollowWindowShape() {
+    RefreshWindowSize();
+    if (m_fullscreen || m_windowSize.x < 1.0f || m_windowSize.y < 1.0f) return;
+    const int width = std::max(1, static_cast<int>(std::lround(m_windowSize.x * m_density)));
+    const int height = std::max(1, static_cast<int>(std::lround(m_windowSize.y * m_density)));
+    if (width == m_screenWidth && height == m_screenHeight) return;
+    m_screenWidth = width;
+    m_screenHeight = height;
+    // A touch held across the change would end at a point of another layout.
+    CancelTouches();
+    if (Engine::HasCurrent()) Engine::Current().SetScreenSize(width, height);
+}
+
 void Window::ToggleFullscreen() {
     if (!m_window) return;
     const bool wanted = !m_fullscreen;
+    if (wanted) {
+        SDL_GetWindowSize(m_window, &m_windowedSize.w, &m_windowedSize.h);
+        SDL_GetWindowPosition(m_window, &m_windowedSize.x, &m_windowedSize.y);
+    }
     if (SDL_SetWindowFullscreen(m_window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
         return;
     }
     m_fullscreen = wanted;
+    // Leaving full screen, SDL may keep the desktop's size as the window's (it learns the size from the
+    // window manager, which may answer late or not at all): put the window back as it was, exactly.
+    if (!wanted && m_windowedSize.w > 0 && m_windowedSize.h > 0) {
+        SDL_SetWindowSize(m_window, m_windowedSize.w, m_windowedSize.h);
+        SDL_SetWindowPosition(m_window, m_windowedSize.x, m_windowedSize.y);
+    }
     RefreshWindowSize();
 }
 
@@ -144,8 +169,9 @@ void Window::HandleEvent(const SDL_Event& event) {
         case SDL_QUIT: Platform::Quit(); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: RefreshWindowSize(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshWindowSize(); break;
+                // The window took a new size from the desktop (the player or the window manager).
+                case SDL_WINDOWEVENT_RESIZED: FollowWindowShape(); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (Engine::HasCurrent()) Engine::Current().SetApplicationFocus(true);
                     break;

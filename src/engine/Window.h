@@ -21,7 +21,8 @@ namespace tw {
 /// The left mouse button is one touch (finger 0), SDL touch events are real touches (fingers from 1),
 /// keys pass through by their SDL codes (Escape is the back key), the gesture keys add synthetic
 /// touches, game controllers play the same gestures (GameControllers), F11 or Alt+Enter toggles full
-/// screen, focus changes reach Engine::SetApplicationFocus and closing the
+/// screen, resizing the window reshapes the simulated screen (Engine::SetScreenSize), focus changes
+/// reach Engine::SetApplicationFocus and closing the
 /// window asks Platform::Quit. Touch positions are pixels of the simulated screen from its
 /// bottom-left corner; a touch that goes down on a bar is dropped, one that slides onto a bar is held
 /// at the screen's edge.
@@ -78,12 +79,21 @@ private:
     /// Ends every touch that is down (the window lost focus: no up event will come).
     void CancelTouches();
     void RefreshWindowSize();
+    /// A resized window (not full screen) gives the simulated screen the window's new shape, at the
+    /// density the window opened with, so the interface lays out as a launch at that size does.
+    void FollowWindowShape();
 
     SDL_Window* m_window = nullptr;
     int m_screenWidth = 540;
     int m_screenHeight = 960;
     Vector2 m_windowSize;
     bool m_fullscreen = false;
+    /// Simulated screen pixels per window unit, as opened (above 1 when a tall shape was shrunk to fit).
+    float m_density = 1.0f;
+    /// The window's place and size before full screen, restored on leaving it.
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } m_windowedSize;
     /// Our finger id by SDL's finger id.
     std::unordered_map<std::int64_t, int> m_fingers;
     /// Where each of our fingers that is down was last, in screen points.

@@ -7,6 +7,13 @@ namespace tw {
 
 void CreditsCenterer::Start() {
     m_rect = &RectTransform::Of(gameObject());
+    m_placedTop = m_rect->offsetMax().y;
+    CenterCredits();
+}
+
+void CreditsCenterer::OnScreenResized() {
+    if (!m_rect) return;
+    m_rect->SetOffsetMax({m_rect->offsetMax().x, m_placedTop});
     CenterCredits();
 }
 

@@ -14,9 +14,13 @@ public:
 
     void Start() override;
     void CenterCredits();
+    /// Fits the page to the new shape from its placed top edge.
+    void OnScreenResized() override;
 
 private:
     Ref<RectTransform> m_rect;
+    /// The top edge's offset as placed, before any fitting.
+    float m_placedTop = 0.0f;
 };
 
 }  // namespace tw

@@ -17,6 +17,13 @@ public:
     void Start() override;
     /// Places the logo for the current screen from `initialPosition`; safe to call again.
     void CenterLogo();
+    /// Keeps the logo where it was placed, lifted for the new shape instead of the old one.
+    void OnScreenResized() override;
+
+private:
+    /// How far the logo is lifted above its placed position for this screen.
+    float Lift() const;
+    float m_lift = 0.0f;
 };
 
 }  // namespace tw

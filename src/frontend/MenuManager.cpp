@@ -296,7 +296,11 @@ void MenuManager::OpenStats() {
     toggleButtonsStats(false);
     statsState();
     // The rows are filled on every visit (the page has woken now), so a match just played shows.
-    if (StatisticsRenderer::instance) StatisticsRenderer::instance->UpdateStats();
+    if (StatisticsRenderer::instance) {
+        StatisticsRenderer::instance->UpdateStats();
+        // Opened at the top, then free to scroll: the rows are taller than the list on most screens.
+        StatisticsRenderer::instance->toggleTop(false);
+    }
     buttonSound();
 }
 

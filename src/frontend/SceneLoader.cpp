@@ -170,6 +170,8 @@ Routine SceneLoader::LoadingScene(std::string targetSceneName) {
     if (fromAlbum && anim) anim->SetTrigger("Idle");
 
     if (targetSceneName == kAlbum) {
+        // The kept album was labelled in the language of its last visit: the language may have changed since.
+        Call(album.setTitleText);
         currentSceneTransition = albumSceneTransition;
         co_await WaitRealtime{animDuration};
         if (albumSceneTransition) albumSceneTransition->SetPanelActive(false);

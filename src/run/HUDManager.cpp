@@ -79,7 +79,8 @@ void HUDManager::Refresh() {
     const GameProgress& record = Record();
     if (ScoreText && match) ScoreText->text = std::to_string(match->getScore());
     if (HighScoreText) HighScoreText->text = "HI: " + std::to_string(record.HighScore);
-    if (MoneyText) MoneyText->text = std::to_string(record.Coins);
+    // Until the game-over menu counts the coins up, the label keeps the balance the match started with.
+    if (MoneyText) MoneyText->text = std::to_string(coinsBeforeMatch >= 0 ? coinsBeforeMatch : record.Coins);
     if (TimeBar && match) TimeBar->fillAmount = match->getBarSize();
 }
 
@@ -132,6 +133,8 @@ void HUDManager::ShowBanner(GameObject& banner, const std::string& text) {
 
 void HUDManager::setMatchScore(bool hiscore, int score) {
     newHiscore = hiscore;
+    // The end routine tells the score before it writes the match's coins: the count-up starts here.
+    coinsBeforeMatch = Record().Coins;
     if (MatchScore) MatchScore->text = std::to_string(score);
 }
 
@@ -234,7 +237,8 @@ void HUDManager::UpdateMoney() {
 
 Routine HUDManager::increaseMoney() {
     increasing = true;
-    int shown = MoneyText ? ShownNumber(MoneyText->text) : 0;
+    int shown = coinsBeforeMatch >= 0 ? coinsBeforeMatch : MoneyText ? ShownNumber(MoneyText->text) : 0;
+    coinsBeforeMatch = -1;
     while (MoneyText && shown < Record().Coins) {
         shown += 2;
         MoneyText->text = std::to_string(shown);

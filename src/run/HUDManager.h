@@ -51,6 +51,8 @@ public:
     bool newHiscore = false;
     /// The coin count-up is running.
     bool increasing = false;
+    /// The balance before the match that just ended, where the count-up starts; -1 when none waits.
+    int coinsBeforeMatch = -1;
     /// The screenshot share button of the game-over menu; told whether the match set a record.
     Ref<SocialSharePic> shareButton;
     /// The new-record banner's text when the language files have none ("newHiScoreText"); its first

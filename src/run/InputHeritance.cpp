@@ -11,6 +11,8 @@ namespace tw {
 
 void InputHeritance::Start() { minSwipeDist = SwipeRecognizer::MinSwipeDistFor(Screen::width()); }
 
+void InputHeritance::OnScreenResized() { Start(); }
+
 void InputHeritance::Update() {
     // The interface first: a finger that comes down on a button this frame must be known as the
     // button's before it is read here, whatever order the components update in.

@@ -31,6 +31,8 @@ public:
 
     void Start() override;
     void Update() override;
+    /// A swipe is measured against the new screen's width.
+    void OnScreenResized() override;
 
     virtual void Tap() {}
     virtual void SwipeUp() {}

@@ -37,6 +37,10 @@ public:
     /// Replaces the record with a new one and writes it (when saves are allowed).
     bool SaveNewLocalProgress();
 
+    /// Whether this run's progress cannot be saved: the save files could not be read (or set aside, or
+    /// put back) at the load and are left untouched until a later start.
+    bool savesRefused() const { return m_savesBlocked; }
+
     /// The save file's full path in the current data folder.
     std::string SavePath() const;
 

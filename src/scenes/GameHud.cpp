@@ -440,23 +440,6 @@ void BindButtons(const Built& built, const Ref<GameManager>& match, const Ref<An
     if (built.no) Bind(*built.no, match, [](GameManager& gm) { gm.denyRematch(); });
 }
 
-/// What the shared picture leaves out: the buttons (with their glyphs and captions) and the banners,
-/// so that it shows the score on the game-over menu over the match.
-void HideForTheCapture(SocialSharePic& share, const Built& built, const HUDManager& hud) {
-    for (const Ref<Button>& button : {built.pause, built.home, built.album, built.retry, built.share}) {
-        if (!button) continue;
-        for (Image* image : button->gameObject().GetComponentsInChildren<Image>(true))
-            share.imagesToDisable.emplace_back(*image);
-        for (Text* text : button->gameObject().GetComponentsInChildren<Text>(true))
-            share.textsToDisable.emplace_back(*text);
-    }
-    for (const Ref<GameObject>& banner : {hud.milestone, hud.newRecordMilestone}) {
-        if (!banner) continue;
-        if (auto* ribbon = banner->GetComponent<Image>()) share.imagesToDisable.emplace_back(*ribbon);
-        if (auto* label = banner->GetComponent<Text>()) share.textsToDisable.emplace_back(*label);
-    }
-}
-
 }  // namespace
 
 GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match, MatchKind kind) {
@@ -495,7 +478,8 @@ GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match, MatchKind kind
     built.home->interactable = false;
     built.album->interactable = false;
 
-    HideForTheCapture(*built.sharePic, built, hud);
+    // The picture is the whole screen as the player sees it: hiding the buttons left a hole in the menu.
+    built.sharePic->onShared = AnnounceShare;
 
     states.controller = CanvasStates(motion, &hud);
     BindButtons(built, match, &states);

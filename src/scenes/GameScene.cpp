@@ -140,7 +140,8 @@ void BuildBackground(Scene& scene) {
     sky.transform().localPosition = {CameraStart().x, CameraStart().y, 0.0f};
     sky.AddComponent<StaysWithCamera>();
     // Scaled up just enough to cover the view of the widest phone shape as well.
-    const float viewWidth = 2.0f * kViewHalfHeight * Screen::aspect();
+    // A window may be resized to a wider shape later: cover up to the widest phone shape (3:4) from the start.
+    const float viewWidth = 2.0f * kViewHalfHeight * std::max(Screen::aspect(), 0.75f);
     const float skyScale =
         std::max({1.0f, 1.02f * viewWidth / LayerUnitsWide(BackgroundLayer::StaticBackground),
                   1.02f * 2.0f * kViewHalfHeight * kLayerPixelsPerUnit /

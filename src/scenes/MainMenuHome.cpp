@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "frontend/ChangeSprite.h"
+#include "frontend/LogoCenterer.h"
 #include "frontend/MenuManager.h"
 #include "progression/Characters.h"
 #include "run/BackgroundBackgroundManager.h"
@@ -91,6 +92,8 @@ std::vector<SpritePtr> SlideshowSprites() {
 
 void BuildLogo(GameObject& home) {
     GameObject& logo = Element(home, "GameLogo", AlongTop(230, {1000, 560}));
+    // Wider screens than the design's lift it a little, clear of the buttons below.
+    logo.AddComponent<LogoCenterer>().offsetSize = 150.0f;
     Image& halo = Picture(logo, "Halo", Centred({0, -90}, {380, 380}),
                           PillArt(380, 380, Color(1, 1, 1, 0.22f), "logoHalo"), false);
     Image& sticker = Picture(halo.gameObject(), "Slideshow", Filling(30), Art().IconGlyph(Icon::star));

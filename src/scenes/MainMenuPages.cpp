@@ -8,6 +8,7 @@
 #include "engine/Mask.h"
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
+#include "frontend/CreditsCenterer.h"
 #include "frontend/MenuManager.h"
 #include "progression/MissionManager.h"
 #include "progression/MissionSet.h"
@@ -201,7 +202,10 @@ void BuildCreditsPage(GameObject& canvas, MenuManager& menu) {
     menu.CREDITS = &page;
     PageTitle(page, "creditsTitle", "Credits");
     menu.backCredits = &BackButton(page, "CreditsBack");
-    GameObject& card = Card(page, "CreditsCard", 900, 1200, -80);
+    // Taller screens than the design's bring the area's top down, so the card sits lower, under the title.
+    GameObject& area = Element(page, "CreditsArea", Filling());
+    area.AddComponent<CreditsCenterer>();
+    GameObject& card = Card(area, "CreditsCard", 900, 1200, -80);
 
     struct Line {
         const char* key;

@@ -200,7 +200,8 @@ void BuildMenuBackground(Scene& scene) {
         return static_cast<float>(wide ? ThemeArt::LayerWidth(layer) : ThemeArt::LayerHeight(layer)) /
                kLayerPixelsPerUnit;
     };
-    const float viewWidth = 2.0f * kViewHalfHeight * Screen::aspect();
+    // A window may be resized to a wider shape later: cover up to the widest phone shape (3:4) from the start.
+    const float viewWidth = 2.0f * kViewHalfHeight * std::max(Screen::aspect(), 0.75f);
     const float skyScale = std::max({1.0f, 1.02f * viewWidth / unitsOf(BackgroundLayer::StaticBackground, true),
                                      1.02f * 2.0f * kViewHalfHeight / unitsOf(BackgroundLayer::StaticBackground, false)});
     sky.transform().localScale = {skyScale, skyScale, 1.0f};

@@ -4,13 +4,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "collection/AdsPacketsManager.h"
 #include "collection/PackAnimator.h"
 #include "collection/PackEffects.h"
 #include "collection/PacketCutter.h"
 #include "collection/PacketsManager.h"
+#include "content/Painter.h"
 #include "content/PickupArt.h"
+#include "content/Sdf.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Button.h"
@@ -23,7 +27,9 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Scrollbar.h"
+#include "frontend/AnimatedColor.h"
 #include "frontend/AnimatedEntry.h"
+#include "frontend/AnimatedPosSimple.h"
 #include "frontend/AnimatedPos.h"
 #include "frontend/BoneCurve.h"
 #include "frontend/CanvasMatchAspect.h"
@@ -94,6 +100,59 @@ std::shared_ptr<AnimatorController> PackOutStates(const Ref<RectTransform>& body
 /// The scissors hint swings in on "enter".
 std::shared_ptr<AnimatorController> ScissorsStates(const Ref<Image>& scissors) {
     return FadeStates(scissors, {{"enter", 1.0f}});
+}
+
+constexpr int kGlowSize = 900;
+constexpr int kRaysSize = 1300;
+
+/// A warm light fading out from the middle.
+ArtCache::Picture GlowArt(int size) {
+    return Art().Get("ui/revealGlow/" + SizeKey(size, size), [size] {
+        const float r = size * 0.5f;
+        Painter p(size, size);
+        p.Fill(Sdf::Circle({r, r}, r),
+               Paint::Radial({r, r}, r,
+                             {{0.0f, Color(1.0f, 0.97f, 0.8f, 0.95f)},
+                              {0.45f, Color(1.0f, 0.85f, 0.4f, 0.55f)},
+                              {1.0f, Color(1.0f, 0.8f, 0.3f, 0.0f)}}));
+        return p.ToBitmap("RadialGlow");
+    });
+}
+
+/// Twelve soft beams around the middle, fading toward their tips.
+ArtCache::Picture RaysArt(int size) {
+    return Art().Get("ui/revealRays/" + SizeKey(size, size), [size] {
+        const float r = size * 0.5f;
+        Painter p(size, size);
+        p.FillSoft(Sdf::Star({r, r}, r * 0.98f, r * 0.22f, 12),
+                   Paint::Radial({r, r}, r, {{0.0f, Color(1, 1, 0.9f, 0.8f)}, {1.0f, Color(1, 0.9f, 0.5f, 0.0f)}}),
+                   6.0f);
+        return p.ToBitmap("LightRays");
+    });
+}
+
+/// One light of the reveal: hidden and small until its entry fades it in and grows it to full size;
+/// the exit plays the same way back.
+std::pair<Ref<AnimatedColor>, Ref<AnimatedPosSimple>> RevealLight(GameObject& parent, const std::string& name,
+                                                                  ArtCache::Picture picture, int size, float delay,
+                                                                  float seconds) {
+    Image& light = Picture(parent, name, Centred({0, 0}, {float(size), float(size)}), std::move(picture), false);
+    light.raycastTarget = false;
+    light.color = Color(1, 1, 1, 0);
+    auto& fade = light.gameObject().AddComponent<AnimatedColor>();
+    fade.targetColor = Color::white();
+    fade.revertWhenFinished = true;
+    fade.delay = delay;
+    fade.effectTime = seconds;
+    light.transform().localScale = {0.5f, 0.5f, 1.0f};
+    auto& grow = light.gameObject().AddComponent<AnimatedPosSimple>();
+    grow.offset = true;  // in place, half again as large
+    grow.startPos = Vector3::zero();
+    grow.startScale = {0.5f, 0.5f, 0.0f};
+    grow.revertVarsWhenFinished = true;
+    grow.delay = delay;
+    grow.effectTime = seconds;
+    return {&fade, &grow};
 }
 
 /// A closed pack design: the strip to tear off, the body, and the scissors hint, in that order.
@@ -240,7 +299,13 @@ void BuildPacksScene(Scene& scene) {
     shop.blackOverlay = overlayStates;
 
     GameObject& effects = Element(canvas, "PackEffects", Centred({0, 80}, {10, 10}));
-    shop.packEffects = effects.AddComponent<PackEffects>();
+    PackEffects& glow = effects.AddComponent<PackEffects>();
+    shop.packEffects = glow;
+    // Behind the sticker: the rays come up a moment after the glow, both growing into place.
+    std::tie(glow.lightRaysAnimatedColor, glow.lightRaysAnimatedPos) =
+        RevealLight(effects, "LightRays", RaysArt(kRaysSize), kRaysSize, 0.25f, 0.7f);
+    std::tie(glow.radialAnimatedColor, glow.radialAnimatedPos) =
+        RevealLight(effects, "RadialGlow", GlowArt(kGlowSize), kGlowSize, 0.05f, 0.5f);
 
     GameObject& packArea = Element(canvas, "PackArea", Filling());
     shop.packParent = packArea;
@@ -348,13 +413,8 @@ void BuildPacksScene(Scene& scene) {
         if (LocalizationManager::instance) text = LocalizationManager::instance->getText(key);
         return text.value_or(std::string());
     };
-    // The picture shows the sticker and its name, not the buttons around them.
-    for (Button* button : {&play, &goBack, &share, &albumOnHome}) {
-        for (Image* image : button->gameObject().GetComponentsInChildren<Image>(true))
-            sharePic.imagesToDisable.emplace_back(*image);
-        for (Text* text : button->gameObject().GetComponentsInChildren<Text>(true))
-            sharePic.textsToDisable.emplace_back(*text);
-    }
+    // The picture is the whole screen as the player sees it: hiding the buttons left a hole in the panel.
+    sharePic.onShared = AnnounceShare;
 
     Button& coins = MenuButton(homePage, "CoinsButton", FromTopRight(40, 400, {480, 140}),
                                ButtonColor::orange, Icon::play, "freeCoinsButton", "Free coins", 44);

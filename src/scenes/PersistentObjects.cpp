@@ -11,15 +11,21 @@
 #include "content/SoundSynth.h"
 #include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "frontend/AudioManager.h"
 #include "frontend/LocalizationManager.h"
+#include "frontend/NoticeBanner.h"
+#include "frontend/SaveRefusedNotice.h"
 #include "progression/Characters.h"
 #include "progression/RosterLoader.h"
 #include "progression/StatisticsManager.h"
+#include "scenes/SceneKit.h"
 #include "services/AdController.h"
 #include "services/CheckLogin.h"
 #include "services/HouseAdverts.h"
@@ -127,6 +133,24 @@ void BuildLocalization(Scene& scene, bool readTexts) {
     if (readTexts) object.AddComponent<LoadTextsOnWake>();
 }
 
+/// The line of news over every scene, above every other canvas; touches pass through it.
+void BuildNotices(Scene& scene) {
+    using namespace kit;
+    GameObject& canvas = RootCanvas(scene, "Notices");
+    canvas.GetComponent<Canvas>()->sortingOrder = 1000;
+    Image& plate = Picture(canvas, "NoticePlate", AlongBottom(200, {980, 170}),
+                           PillArt(980, 170, Color(0.08f, 0.06f, 0.2f, 0.88f), "notice"), false);
+    Text& line = Label(plate.gameObject(), "NoticeText", Filling(24), "",
+                       {44, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
+    Fitted(line, 28, 44);
+    plate.gameObject().SetActive(false);
+    auto& notices = canvas.AddComponent<NoticeBanner>();
+    notices.panel = &plate.gameObject();
+    notices.label = &line;
+    notices.shownFor = 5.0f;  // long enough to read two lines
+    canvas.AddComponent<SaveRefusedNotice>();
+}
+
 }  // namespace
 
 void BuildPersistentObjects(Scene& scene, bool readTexts) {
@@ -152,6 +176,7 @@ void BuildPersistentObjects(Scene& scene, bool readTexts) {
     AdvertBackend::Install(std::make_unique<HouseAdverts>());
     BuildAudioManager(scene);
     scene.Create("StatisticsManager").AddComponent<StatisticsManager>();
+    BuildNotices(scene);
 }
 
 }  // namespace tw

@@ -15,6 +15,7 @@
 #include "engine/SpriteRenderer.h"
 #include "frontend/CanvasMatchAspect.h"
 #include "frontend/LocalizedText.h"
+#include "frontend/NoticeBanner.h"
 
 namespace tw::kit {
 
@@ -78,6 +79,8 @@ ArtCache::Picture SolidArt(Color color, const std::string& name) {
         return b;
     });
 }
+
+void AnnounceShare() { NoticeBanner::ShowLocalized("shareNotice", "Picture saved to Pictures; message copied."); }
 
 std::shared_ptr<const Sprite> SpriteOf(ArtCache::Picture picture, Vector2 pivot, float pixelsPerUnit) {
     return Sprite::Create(std::move(picture), {}, pivot, pixelsPerUnit);

@@ -47,6 +47,9 @@ ArtCache::Picture SolidArt(Color color, const std::string& name);
 std::shared_ptr<const Sprite> SpriteOf(ArtCache::Picture picture, Vector2 pivot = {0.5f, 0.5f},
                                        float pixelsPerUnit = 100.0f);
 
+/// Tells the player, in a short notice, where a shared picture and its message went.
+void AnnounceShare();
+
 // ---------------------------------------------------------------------------------------------------
 // Interface elements.
 

@@ -83,7 +83,7 @@ Routine SocialSharePic::ShareScreenshot() {
             const Bitmap frame = renderer->Screenshot();
             saved = SaveRgbPng(frame, path);
         }  // the frame's memory goes before the share sheet opens
-        if (saved) ShareSheet::Share(path, kSubject, message);
+        if (saved && ShareSheet::Share(path, kSubject, message) && onShared) onShared();
     } else {
         Log::Warning("No screen to capture (no renderer installed): nothing shared");
     }

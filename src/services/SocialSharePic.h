@@ -37,6 +37,8 @@ public:
     /// The localized text of a key. The scene fills it from the localization manager (this library
     /// cannot reach it); until then the key itself is the text.
     std::function<std::string(const std::string&)> lookUpText = [](const std::string& key) { return key; };
+    /// Called once the share sheet has the picture (scene data: tells the player where it went).
+    std::function<void()> onShared;
 
     void Awake() override;
     void OnDisable() override;

@@ -206,7 +206,9 @@ TEST_F(AtomicFileTest, LoadBestTakesTheFirstGoodCopyAndNeverLosesAnother) {
         {"torn file, whole temporary", torn, good2, good1, nullptr, 0, good2, true, good2, none, good1, 1},
         {"only a backup", none, none, good1, nullptr, 0, good1, true, good1, none, good1, 0},
         {"nothing passes", torn, none, torn, nullptr, 0, none, true, none, none, none, 2},
-        {"unreadable file ahead of a backup", good2, none, good1, "", 0, none, false, good2, none, good1, 0},
+        {"unreadable file ahead of a backup", good2, none, good1, "", 0, good1, false, good2, none, good1, 0},
+        {"unreadable file ahead of a damaged copy and a backup", good2, torn, good1, "", 0, good1, false, good2, torn,
+         good1, 0},
         {"unreadable temporary file behind", good2, torn, none, ".tmp", 0, good2, true, good2, torn, none, 0},
         // Three reads, then the rename of the temporary file into place.
         {"the put-back fails", none, good2, good1, nullptr, 4, good2, false, none, good2, good1, 0},

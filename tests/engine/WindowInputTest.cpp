@@ -373,5 +373,33 @@ TEST_F(WindowInput, AStillFrameIsNotShownAgainUntilTheWindowIsExposed) {
     renderer.reset();
 }
 
+TEST_F(WindowInput, AWindowResizedByThePlayerGivesTheScreenItsShape) {
+    std::unique_ptr<Renderer> renderer = Renderer::CreateForWindow(*window);
+    ASSERT_NE(renderer, nullptr);
+    renderer->Install(engine());
+    SDL_SetWindowSize(window->sdlWindow(), 600, 900);
+    SDL_Event resized = WindowEvent(SDL_WINDOWEVENT_RESIZED);
+    window->HandleEvent(resized);
+    Step();
+
+    // The window fills with the new shape, at the density it opened with (the phone shape was shrunk to fit
+    // the dummy display, so more screen pixels than window units); no bars any more.
+    const int width = Screen::width(), height = Screen::height();
+    EXPECT_NEAR(float(width) / float(height), 600.0f / 900.0f, 0.002f);
+    EXPECT_GT(height, 900);
+    EXPECT_EQ(window->screenWidth(), width);
+    ASSERT_TRUE(window->ToScreen({1, 1}).has_value());
+    const Bitmap shot = renderer->Screenshot();
+    EXPECT_EQ(shot.width, width);
+    EXPECT_EQ(shot.height, height);
+
+    window->HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 300, 450));
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_NEAR(Input::GetTouch(0).position.x, width * 0.5f, 1.0f);
+    EXPECT_NEAR(Input::GetTouch(0).position.y, height * 0.5f, 1.0f);
+    renderer.reset();
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -141,9 +141,18 @@ TEST_F(Match, EndWritesRecordCoinsAndTotalsThenShowsTheGameOverMenu) {
     EXPECT_TRUE(hud->newHiscore);
     EXPECT_EQ(hud->MatchScore->text, "100");
     EXPECT_EQ(gameManager->highScore, 100);
-    EXPECT_EQ(hud->MoneyText->text, "608");
+    EXPECT_EQ(hud->MoneyText->text, "600") << "the coins wait for the game-over menu to count them up";
     EXPECT_EQ(hud->HighScoreText->text, "HI: 100");
     EXPECT_FALSE(hud->pause->interactable);
+
+    // The menu in place counts from the balance before the match, two a frame, to the new one.
+    hud->UpdateMoney();
+    std::vector<std::string> counted{hud->MoneyText->text};
+    for (int frame = 0; frame < 10 && hud->increasing; ++frame) {
+        Step();
+        counted.push_back(hud->MoneyText->text);
+    }
+    EXPECT_EQ(counted, (std::vector<std::string>{"602", "604", "606", "608", "608"}));
 
     StepSeconds(1.2f);
     const std::vector<std::string> triggers = CanvasTriggers();

@@ -332,9 +332,10 @@ TEST_F(ProgressManagerTest, UnreadableFilesAreNeverWrittenOver) {
     const std::string temp = AtomicFile::TempPath(path);
     const std::string backup = AtomicFile::BackupPath(path);
     const Case cases[] = {
-        {"main file EACCES", {path}, EACCES, 600, false},
+        // The backup is the best copy that reads: played on, with every file kept as it is.
+        {"main file EACCES", {path}, EACCES, 50, false},
         {"whole folder EACCES", {path, temp, backup}, EACCES, 600, false},
-        {"main file EIO", {path}, EIO, 600, false},
+        {"main file EIO", {path}, EIO, 50, false},
         {"a stale temporary file behind a good main file", {temp}, EACCES, 111, true},
     };
     for (const Case& c : cases) {

@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
+#include "frontend/LocalizationManager.h"
 #include "frontend/LocalizedText.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SceneTransition.h"
@@ -133,6 +134,25 @@ TEST_F(AlbumSceneTest, VisitsShowTheKeptAlbumAndRevealNewStickersWithoutARebuild
         return false;
     });
     EXPECT_EQ(roots, 1) << "the second load's root went away";
+}
+
+TEST_F(AlbumSceneTest, PageTitlesFollowALanguageChangedSinceTheLastVisit) {
+    Launch();
+    OpenAlbumFromMenu();
+    const Ref<LocalizedText> title = Album().titleTexts.front();
+    ASSERT_TRUE(title);
+    const std::string english = title->GetComponent<Text>()->text;
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(StepUntil(InMenu));
+    Settle();
+
+    LocalizationManager& languages = *LocalizationManager::instance;
+    languages.setLanguage(languageToInt(language::german));
+    const std::string german = languages.getText(title->identificador).value_or("");
+    ASSERT_FALSE(german.empty());
+    ASSERT_NE(german, english);
+    OpenAlbumFromMenu();
+    EXPECT_EQ(title->GetComponent<Text>()->text, german);
 }
 
 TEST_F(AlbumSceneTest, AStickerPlaysAMatchAndThePackShopOpensTheAlbum) {

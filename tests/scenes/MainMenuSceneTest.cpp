@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <memory>
@@ -21,7 +22,9 @@
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "frontend/AudioManager.h"
+#include "frontend/CreditsCenterer.h"
 #include "frontend/LocalizationManager.h"
+#include "frontend/LogoCenterer.h"
 #include "frontend/MenuManager.h"
 #include "frontend/SceneLoader.h"
 #include "progression/MissionManager.h"
@@ -278,13 +281,85 @@ TEST_P(MainMenuShapes, PagesOpenWithTheMoveOfTheScreenShapeAndEndFullyOnScreen) 
     EXPECT_TRUE(OnScreen(menu.missionsMenu->gameObject()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Phones, MainMenuShapes,
+TEST_F(MainMenuWorld, TheStatisticsListScrollsToItsLastRowAndReopensAtTheTop) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch({1080, 2160});
+    MenuManager& menu = Menu();
+    Click(menu.options);
+    StepSeconds(0.8f);
+    Click(menu.stats);
+    StepSeconds(1.5f);
+    GameObject& list = *menu.statsContent->parent();
+    const RectF view = RectTransform::Of(list).screenRect();
+    RectTransform& lastRow = RectTransform::Of(StatisticsRenderer::instance->stats.back()->gameObject());
+    ASSERT_GT(lastRow.screenRect().yMax(), view.yMax() + 1.0f) << "this shape must not fit the rows, or nothing shows";
+
+    // A finger drags the list up (y from the bottom of the screen grows upward).
+    const Vector2 c = view.center();
+    Swipe({c.x, Screen::height() - c.y - 150}, {c.x, Screen::height() - c.y + 250}, 12);
+    StepSeconds(1.0f);
+    EXPECT_LE(lastRow.screenRect().yMax(), view.yMax() + 1.0f) << "the last row was dragged into view";
+
+    Back();
+    StepSeconds(1.5f);
+    Click(menu.stats);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(RectTransform::Of(*menu.statsContent).anchoredPosition().y, 0.0f, 0.5f) << "a new visit starts at the top";
+}
+
+// The logo rises on screens wider than the design's (1.65 tall to 1 wide); the credits come down on taller
+// ones. A window resized to a shape shows the menu as a launch at that shape does.
+class MenuFit : public MainMenuShapes {
+protected:
+    void ExpectLogoAndCreditsFitTheScreen() {
+        MenuManager& menu = Menu();
+        const float r = float(Screen::height()) / float(Screen::width());
+        GameObject* logo = menu.HOME->FindChild("GameLogo");
+        ASSERT_NE(logo->GetComponent<LogoCenterer>(), nullptr);
+        constexpr float kPlacedBelowTheTop = 230.0f;
+        EXPECT_NEAR(RectTransform::Of(*logo).anchoredPosition().y + kPlacedBelowTheTop,
+                    std::max(0.0f, 1.65f - r) * logo->GetComponent<LogoCenterer>()->offsetSize, 0.01f);
+
+        Click(menu.options);
+        StepSeconds(0.8f);
+        Click(menu.credits);
+        StepSeconds(0.8f);
+        GameObject* area = menu.CREDITS->FindChild("CreditsArea");
+        ASSERT_NE(area, nullptr);
+        ASSERT_NE(area->GetComponent<CreditsCenterer>(), nullptr);
+        EXPECT_NEAR(RectTransform::Of(*area).offsetMax().y, std::min(0.0f, (r - 1.65f) * -600.0f), 0.05f);
+        EXPECT_TRUE(OnScreen(*area->FindChild("CreditsCard")));
+        Back();
+        StepSeconds(0.8f);
+        Back();
+        StepSeconds(0.8f);
+    }
+};
+
+TEST_P(MenuFit, TheLogoAndTheCreditsFitTheScreenShape) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch(GetParam().shape);
+    ExpectLogoAndCreditsFitTheScreen();
+}
+
+TEST_P(MenuFit, AResizedScreenFitsThemAsALaunchAtItsShape) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    // From the most different shape of the four, with the credits already fitted to it once.
+    const PhoneShape from = GetParam().shape.width == 1536 ? PhoneShape{1080, 2160} : PhoneShape{1536, 2048};
+    Launch(from);
+    ExpectLogoAndCreditsFitTheScreen();
+    engine().SetScreenSize(GetParam().shape.width, GetParam().shape.height);
+    Step(2);
+    ExpectLogoAndCreditsFitTheScreen();
+}
+
+const auto kShapeCases =
     ::testing::Values(ShapeCase{{1080, 1920}, "settings_open", "missions_open"},
                       ShapeCase{{1080, 2160}, "settings_open", "missions_open"},
                       ShapeCase{{1200, 2000}, "settings_open", "missions_open"},
-                      ShapeCase{{1536, 2048}, "settings4:3_open", "missions4:3_open"}),
-    [](const auto& info) { return Describe(info.param.shape); });
+                      ShapeCase{{1536, 2048}, "settings4:3_open", "missions4:3_open"});
+INSTANTIATE_TEST_SUITE_P(Phones, MainMenuShapes, kShapeCases, [](const auto& info) { return Describe(info.param.shape); });
+INSTANTIATE_TEST_SUITE_P(Phones, MenuFit, kShapeCases, [](const auto& info) { return Describe(info.param.shape); });
 
 TEST_F(MainMenuWorld, ChangingTheLanguageRelabelsThePageAndTheMissionsAtOnce) {
     Prefs::SetInt("TutorialLaunched", 1);

@@ -28,6 +28,7 @@
 #include "frontend/LanguageFiles.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/LocalizedText.h"
+#include "frontend/NoticeBanner.h"
 #include "progression/Characters.h"
 #include "progression/MissionData.h"
 #include "run/GameManager.h"
@@ -362,7 +363,7 @@ float DifferingShare(const Bitmap& a, const Bitmap& b, const RectF& r) {
     return all ? float(differing) / float(all) : 0.0f;
 }
 
-TEST_F(MatchProgress, TheShareButtonSendsTheMenuWithoutItsButtonsAndTheMessageOfTheMatch) {
+TEST_F(MatchProgress, TheShareButtonSendsTheWholeScreenAndTheMessageOfTheMatch) {
     ShareSheet::SetPicturesFolder(dataDir() + "/pictures");
     record().Language = "english";
     Open({360, 640}, true);
@@ -387,12 +388,12 @@ TEST_F(MatchProgress, TheShareButtonSendsTheMenuWithoutItsButtonsAndTheMessageOf
         ShareSheet::ClearLastShared();
 
         auto& share = *Get("ShareButton").GetComponent<SocialSharePic>();
+        ASSERT_TRUE(NoticeBanner::instance);
+        EXPECT_FALSE(NoticeBanner::instance->showing()) << "no notice before there is news";
         Tap(TouchPointOf("ShareButton"));
         EXPECT_TRUE(share.isSharing);
-        EXPECT_FALSE(Get("RetryButton").GetComponent<Image>()->enabled());
         Step(6);
         EXPECT_FALSE(share.isSharing);
-        EXPECT_TRUE(Get("RetryButton").GetComponent<Image>()->enabled());
 
         const std::optional<ShareSheet::Shared> shared = ShareSheet::LastShared();
         ASSERT_TRUE(shared);
@@ -401,14 +402,17 @@ TEST_F(MatchProgress, TheShareButtonSendsTheMenuWithoutItsButtonsAndTheMessageOf
         EXPECT_EQ(std::filesystem::path(shared->picture).parent_path(),
                   std::filesystem::path(dataDir() + "/pictures"));
 
-        // The picture shows the score but not the buttons, which are back on the screen now.
+        // The picture is the screen as the player saw it, the menu whole; a notice says where it went.
         const Bitmap picture = ReadPng(Platform::CacheFolder() + "/" + SocialSharePic::kFileName);
         ASSERT_EQ(picture.width, 360);
         Step();
         const Bitmap now = renderer->Screenshot();
-        EXPECT_GT(DifferingShare(picture, now, RectTransform::Of(Get("RetryButton")).screenRect()), 0.3f);
-        EXPECT_GT(DifferingShare(picture, now, RectTransform::Of(Get("HomeButton")).screenRect()), 0.3f);
-        EXPECT_LT(DifferingShare(picture, now, RectTransform::Of(Get("MatchScore")).screenRect()), 0.02f);
+        for (const char* name : {"RetryButton", "HomeButton", "ShareButton", "MatchScore"})
+            EXPECT_LT(DifferingShare(picture, now, RectTransform::Of(Get(name)).screenRect()), 0.02f) << name;
+        EXPECT_TRUE(NoticeBanner::instance->showing());
+        EXPECT_EQ(NoticeBanner::instance->label->text, Shipped(language::english, "shareNotice"));
+        StepSeconds(NoticeBanner::instance->shownFor + 0.1f);
+        EXPECT_FALSE(NoticeBanner::instance->showing()) << "the notice goes by itself";
     }
 }
 

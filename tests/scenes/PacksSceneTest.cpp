@@ -245,6 +245,30 @@ TEST_F(PacksScene, TheRevealSoundsSharesAndLeadsToTheAlbum) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Album");
 }
 
+TEST_F(PacksScene, TheRevealedStickerGlowsAndItsLightLeavesWithIt) {
+    OpenScene("Packs", {1080, 1920}, true);
+    StepUndrawn(30);
+    Image& glow = *Get("RadialGlow").GetComponent<Image>();
+    Image& rays = *Get("LightRays").GetComponent<Image>();
+    for (Image* light : {&glow, &rays}) EXPECT_EQ(light->color.a, 0.0f) << "no light before a pack is opened";
+
+    RevealAPack();
+    Save("reveal-glow.png");
+    for (Image* light : {&glow, &rays}) {
+        SCOPED_TRACE(light->gameObject().name());
+        EXPECT_GT(light->color.a, 0.95f);
+        EXPECT_NEAR(light->transform().localScale.x, 1.0f, 0.01f) << "grown to full size";
+        EXPECT_TRUE(light->gameObject().activeInHierarchy());
+    }
+
+    Tap(TouchPointOf("GoBackButton"));
+    StepUndrawn(60);
+    for (Image* light : {&glow, &rays}) EXPECT_LT(light->color.a, 0.05f) << light->gameObject().name();
+    // A second pack lights up again.
+    RevealAPack();
+    EXPECT_GT(glow.color.a, 0.95f);
+}
+
 // With the whole roster collected every pack is a repeat: its own sound, the plain panel, its label.
 TEST_F(PacksScene, ARepeatedStickerPlaysItsOwnSoundAndIsLabelledAsARepeat) {
     silent = &static_cast<SilentAudioBackend&>(AudioBackend::Install(std::make_unique<SilentAudioBackend>()));

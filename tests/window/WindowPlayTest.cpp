@@ -1,0 +1,131 @@
+// The game as a person meets it: the real binary in a window on a private X display, pressed through
+// SDL's own event path with real clicks, drags and keys.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "window/WindowSession.h"
+
+namespace tw::test {
+namespace {
+
+// Places on the game's screen, as fractions of its width and height from the top left.
+constexpr double kPlayX = 0.5, kPlayY = 0.53;           // the home page's big play button
+constexpr double kSkipX = 0.837, kSkipY = 0.9375;       // the tutorial's skip control, bottom right
+constexpr double kSkipLeft = 0.76, kSkipRight = 0.91;   // inside its face
+constexpr double kSkipTop = 0.915, kSkipBottom = 0.96;
+constexpr double kMiddleX = 0.5, kMiddleY = 0.55;       // open ground in a match
+
+// Generous for a sanitizer build, which starts several times slower; every wait ends as soon as it holds.
+constexpr double kStartSeconds = 60.0;
+
+/// Longer than a move's arc: a press while the figure is still moving is not a move.
+void BetweenMoves() { std::this_thread::sleep_for(std::chrono::milliseconds(450)); }
+
+class WindowPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const std::string missing = WindowSession::MissingTools(); !missing.empty())
+            GTEST_SKIP() << "window tests need " << missing;
+        ASSERT_TRUE(session.StartDisplay()) << session.error();
+    }
+
+    void Open(const std::vector<std::string>& options, const std::string& scene) {
+        ASSERT_TRUE(session.StartGame(options)) << session.error();
+        ASSERT_TRUE(session.WaitForScene(scene, kStartSeconds)) << "never reached " << scene << ":\n"
+                                                                << session.GameLog();
+        // Entrances play out; a busy scene may never be quite still, which is fine past the bound.
+        session.WaitForStillPicture(8.0);
+    }
+
+    /// Waits until the save file records `matches` finished matches.
+    std::optional<GameProgress> WaitForMatches(int matches, double seconds) {
+        std::optional<GameProgress> record;
+        WindowSession::WaitUntil(
+            [&] {
+                record = session.SavedRecord();
+                return record && record->Stats_GamesPlayed >= matches;
+            },
+            seconds);
+        return record;
+    }
+
+    WindowSession session;
+};
+
+TEST_F(WindowPlay, AFirstLaunchSkipsEveryLessonByClicksAndReachesTheOpenGame) {
+    Open({}, "MainMenu");
+    session.Click(kPlayX, kPlayY);
+    ASSERT_TRUE(session.WaitForScene("Tutorial", kStartSeconds)) << "the play button did not open the tutorial";
+    session.WaitForStillPicture(4.0);
+
+    const Shot skip = session.CaptureRegion(kSkipLeft, kSkipTop, kSkipRight, kSkipBottom);
+    ASSERT_FALSE(skip.empty());
+    // The control leaves once the guided part is over; each click must skip one lesson.
+    int clicks = 0;
+    auto skipShown = [&] {
+        return session.CaptureRegion(kSkipLeft, kSkipTop, kSkipRight, kSkipBottom).DifferenceFrom(skip) < 0.3;
+    };
+    while (skipShown() && clicks < 12) {
+        session.Click(kSkipX, kSkipY);
+        ++clicks;
+        WindowSession::WaitUntil([&] { return !skipShown(); }, 1.5);
+    }
+    ASSERT_FALSE(skipShown()) << "Skip was clicked " << clicks << " times and the lessons still run";
+
+    // No move after the lessons: the bar runs out, and that first real match is saved.
+    const std::optional<GameProgress> record = WaitForMatches(1, 45.0);
+    ASSERT_TRUE(record) << "no match was saved:\n" << session.GameLog();
+    EXPECT_EQ(record->Stats_GamesPlayed, 1);
+    EXPECT_EQ(record->Stats_TimeDeaths, 1) << "the open match ended by a move nobody made";
+    EXPECT_EQ(session.SavedPref("TutorialLaunched"), 1) << "the next launch would send the player back to the lessons";
+}
+
+TEST_F(WindowPlay, MatchesPlayedByKeysAndByMouseAreSaved) {
+    // The first four steps after the start are plain ones, so walks are right and any other move is wrong.
+    Open({"--scene", "Game"}, "Game");
+    session.Key("space");
+    BetweenMoves();
+    session.Key("Right");
+    BetweenMoves();
+    session.Key("Up");  // a jump where a walk is asked: the match ends
+    std::optional<GameProgress> record = WaitForMatches(1, 20.0);
+    ASSERT_TRUE(record) << "the key match never ended:\n" << session.GameLog();
+    EXPECT_EQ(record->Stats_Steps, 2);
+    EXPECT_EQ(record->HighScore, 2);
+    EXPECT_EQ(record->Stats_StepDeaths, 1) << "the Up key was not read as a jump";
+    EXPECT_EQ(record->Stats_Jumps, 0);
+    ASSERT_TRUE(session.StopGame());
+
+    Open({"--scene", "Game"}, "Game");
+    session.Click(kMiddleX, kMiddleY);
+    BetweenMoves();
+    session.Click(kMiddleX, kMiddleY);
+    BetweenMoves();
+    session.Click(kMiddleX, kMiddleY);
+    BetweenMoves();
+    session.Drag(kMiddleX, 0.45, kMiddleX, 0.62);  // a quick drag down: a crouch where a walk is asked
+    record = WaitForMatches(2, 20.0);
+    ASSERT_TRUE(record) << "the mouse match never ended:\n" << session.GameLog();
+    EXPECT_EQ(record->Stats_Steps, 5);
+    EXPECT_EQ(record->HighScore, 3);
+    EXPECT_EQ(record->Stats_StepDeaths, 2) << "the drag was not read as a swipe";
+    EXPECT_EQ(record->Stats_Crouches, 0);
+}
+
+TEST_F(WindowPlay, FullScreenOnAndOffShowsThePictureAsBefore) {
+    Open({"--scene", "MainMenu"}, "MainMenu");
+    const Shot before = session.Capture();
+    ASSERT_FALSE(before.empty());
+    session.Key("F11");
+    session.WaitForStillPicture(3.0);
+    session.Key("F11");
+    session.WaitForStillPicture(5.0);
+    const Shot after = session.Capture();
+    // The menu twinkles a little; a mis-scaled or shifted picture differs almost everywhere.
+    EXPECT_LT(after.DifferenceFrom(before), 0.03);
+}
+
+}  // namespace
+}  // namespace tw::test

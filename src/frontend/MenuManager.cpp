@@ -463,6 +463,8 @@ void MenuManager::Jugar() {
     // The first play is always the tutorial.
     if (Prefs::GetInt(kTutorialLaunched) == 0) {
         Prefs::SetInt(kTutorialLaunched, 1);
+        // Kept at once: a crash in the lessons must not send the player back to them.
+        Prefs::Flush();
         LoadScene("Tutorial");
         return;
     }

@@ -62,17 +62,35 @@ TEST_F(WindowPlay, AFirstLaunchSkipsEveryLessonByClicksAndReachesTheOpenGame) {
 
     const Shot skip = session.CaptureRegion(kSkipLeft, kSkipTop, kSkipRight, kSkipBottom);
     ASSERT_FALSE(skip.empty());
-    // The control leaves once the guided part is over; each click must skip one lesson.
-    int clicks = 0;
     auto skipShown = [&] {
         return session.CaptureRegion(kSkipLeft, kSkipTop, kSkipRight, kSkipBottom).DifferenceFrom(skip) < 0.3;
     };
-    while (skipShown() && clicks < 12) {
+    // Skip shows while a lesson waits for its move; one click must end that lesson and hand control back.
+    auto skipLesson = [&](int lesson) {
+        ASSERT_TRUE(WindowSession::WaitUntil(skipShown, 10.0)) << "lesson " << lesson << " never offered Skip";
         session.Click(kSkipX, kSkipY);
-        ++clicks;
-        WindowSession::WaitUntil([&] { return !skipShown(); }, 1.5);
-    }
-    ASSERT_FALSE(skipShown()) << "Skip was clicked " << clicks << " times and the lessons still run";
+        ASSERT_TRUE(WindowSession::WaitUntil([&] { return !skipShown(); }, 2.0))
+            << "a click on Skip did not skip lesson " << lesson;
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    };
+    auto play = [&](const std::string& moves) {
+        for (char move : moves) {
+            if (move == 't') session.Click(kMiddleX, kMiddleY);
+            if (move == 'u') session.Drag(kMiddleX, 0.6, kMiddleX, 0.4);
+            if (move == 'd') session.Drag(kMiddleX, 0.45, kMiddleX, 0.62);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    };
+    // Between the lessons the player climbs the scripted stretch itself: ten walks, then the jump lesson's
+    // stretch, then the crouch lesson's (a wrong move is forgiven there, so the last three cover its end).
+    skipLesson(1);
+    play("tttttttttt");
+    skipLesson(2);
+    play("uuttu");
+    skipLesson(3);
+    play("ddddtdtddtud");
+    skipLesson(4);
+    ASSERT_FALSE(skipShown()) << "Skip still shows after the last lesson";
 
     // No move after the lessons: the bar runs out, and that first real match is saved.
     const std::optional<GameProgress> record = WaitForMatches(1, 45.0);

@@ -134,8 +134,8 @@ void LaunchRows(double framesToMenu) {
     Row("CPU to the first frame, nothing cached", Figure(cold, false), "s", kColdFirstFrameCpuBudgetS,
         "a first launch; budget 0.67 s, the figure before the cache");
     Row("peak RSS, headless to the menu + 300 frames", Figure(menu, true), "MB", kHeadlessMenuPeakBudgetMb,
-        std::to_string(frames) + " frames, warm cache (wait4 ru_maxrss)");
-    Row("peak RSS, windowed at the menu", std::nullopt, "MB", 140.0, "bench/window_idle.sh prints it");
+        std::to_string(frames) + " frames, warm cache (the game's own VmHWM)");
+    Row("peak RSS, windowed at the menu", std::nullopt, "MB", 140.0, "scripts/bench-window measures it");
 }
 
 void PrintTable(const CollectingReporter& r) {

@@ -117,6 +117,22 @@ Renderer::Choice ChooseRenderer(const CommandLine& options) {
     return Renderer::Choice::Auto;
 }
 
+/// The process's own high-water mark: unlike a parent's wait4 figure, it does not count what a large
+/// parent held when it started us.
+void LogPeakMemory() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return;
+    char line[256];
+    long kilobytes = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+    std::fclose(status);
+    if (kilobytes < 0) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "peak memory %.1f MB", kilobytes / 1024.0);
+    Log::Info(text);
+}
+
 double Seconds(Uint64 counter) { return double(counter) / double(SDL_GetPerformanceFrequency()); }
 
 /// The desktop loop: the window pumps events into the engine's input; frames follow the display's
@@ -192,7 +208,9 @@ int RunGame(const CommandLine& options) {
         disk->RemoveOtherVersions();
         DiskCache::Install(std::move(disk));
     }
-    return options.headless ? RunHeadless(options) : RunWindowed(options);
+    const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
+    LogPeakMemory();
+    return code;
 }
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 #include "engine/Assert.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 
@@ -16,6 +17,7 @@ GameObject::GameObject(std::string name)
 GameObject::~GameObject() {
     m_life->alive = false;
     m_children.clear();
+    m_rectTransform = nullptr;
     m_components.clear();
 }
 
@@ -166,11 +168,18 @@ void GameObject::Attach(std::unique_ptr<Component> owned) {
     Component& component = *owned;
     component.m_gameObject = this;
     m_components.push_back(std::move(owned));
+    if (!m_rectTransform) m_rectTransform = dynamic_cast<RectTransform*>(&component);
     if (!activeInHierarchy()) return;
     component.m_awoken = true;
     component.Awake();
     Engine::Current().QueueStart(component);
     RefreshLive(component);
+}
+
+void GameObject::FindRectTransform() {
+    m_rectTransform = nullptr;
+    for (const auto& c : m_components)
+        if ((m_rectTransform = dynamic_cast<RectTransform*>(c.get()))) return;
 }
 
 void GameObject::Wake() {

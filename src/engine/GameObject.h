@@ -21,6 +21,8 @@ class Scene;
 /// A Scene owns its root objects, an object owns its children and its components. Everyone else
 /// holds a Ref<GameObject>. Objects are made by Scene::Create, GameObject::CreateChild, or (for
 /// prefab builders) GameObject::New, which makes an object outside any scene.
+class RectTransform;
+
 class GameObject {
 public:
     explicit GameObject(std::string name = "GameObject");
@@ -83,9 +85,14 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : m_components)
-            if (auto* found = dynamic_cast<T*>(c.get())) return found;
-        return nullptr;
+        // The interface looks its layout element up on every object every frame: that one is kept at hand.
+        if constexpr (std::is_same_v<T, RectTransform>) {
+            return m_rectTransform;
+        } else {
+            for (const auto& c : m_components)
+                if (auto* found = dynamic_cast<T*>(c.get())) return found;
+            return nullptr;
+        }
     }
 
     template <class T>
@@ -172,6 +179,9 @@ private:
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    /// The first RectTransform among the components, or null.
+    RectTransform* m_rectTransform = nullptr;
+    void FindRectTransform();
     bool m_activeSelf = true;
     bool m_destroyPending = false;
     /// OnDestroy is being delivered; the object is about to go.

@@ -82,6 +82,8 @@ void RectTransform::Refresh() {
 void RectTransform::RefreshBelow(GameObject& object) {
     for (int i = 0; i < object.childCount(); ++i) {
         GameObject& child = object.GetChild(i);
+        // A hidden branch is neither drawn nor hit; whatever reads it syncs its own chain first.
+        if (!child.activeSelf()) continue;
         if (auto* element = child.GetComponent<RectTransform>())
             element->Refresh();
         else

@@ -72,11 +72,24 @@ public:
 
     /// Where the rate and follow buttons send the player; the platform's browser unless replaced.
     std::function<bool(const std::string&)> openURL;
+    /// Makes the page template for the screen of the moment: after the screen changes shape the pages are
+    /// built again from it. Unset, `page` is kept as it is.
+    std::function<Prefab()> pageForScreen;
+    /// The screen changed shape since the pages were laid out; they are laid out again at the first
+    /// moment no page turns and no sticker is shown.
+    bool layoutPending = false;
 
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
+    void OnScreenResized() override;
+
+    /// Lays the album out again for the screen of the moment, as a launch at its shape builds it, if the
+    /// screen changed shape and nothing is under way; the page showing the first sticker of the page in
+    /// view stays in view. Answers whether the album is now laid out for the screen.
+    bool ApplyPendingLayout();
 
     void CreateAlbum();
     void NextPage();
@@ -112,7 +125,18 @@ public:
     static std::string ShapeKey(const Skin& skin);
 
 private:
+    /// Slots on each page as last built.
+    int m_perPage = 0;
+    /// The shown sticker's place and size were reckoned for another screen shape.
+    bool m_popPlaceStale = false;
+    /// The share of its layout size the shown sticker was given (the screen fitting).
+    float m_popFit = 1.0f;
+
     Routine PoppingUp();
+    void Relayout();
+    /// Where a shown sticker rests on the screen of the moment, and the share of its size it keeps.
+    Vector3 PoppedPlace() const;
+    static float PopFit();
     bool Turning() const;
     /// The current page's title, if any.
     LocalizedText* CurrentTitle() const;

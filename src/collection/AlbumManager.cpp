@@ -10,6 +10,7 @@
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Canvas.h"
+#include "engine/Engine.h"
 #include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -451,6 +452,9 @@ void AlbumManager::buttonSound() {
 void AlbumManager::OnScreenResized() {
     layoutPending = true;
     if (IsPoppingOrPopped()) m_popPlaceStale = true;
+    // Between frames the new pages start before the next one draws: no frame shows their slots unplaced.
+    if (gameObject().activeInHierarchy() && Engine::HasCurrent() && !Engine::Current().inFrame())
+        ApplyPendingLayout();
 }
 
 void AlbumManager::LateUpdate() {

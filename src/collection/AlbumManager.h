@@ -27,7 +27,8 @@ class StickerButton;
 /// Builds the sticker album from the roster (one slot per character, four or six to a page) and runs
 /// the sticker pop-up: an owned sticker flies from its slot to the middle of the screen with its shape
 /// and name, and back. The album is built once and kept for the whole run; later visits only reveal
-/// the stickers unlocked since.
+/// the stickers unlocked since. When the screen changes shape the pages are built again for it (slots per
+/// page, sizes, resting places), between frames or at the end of the turn or pop-up under way.
 class AlbumManager : public Component {
 public:
     static constexpr float kFourSlotsBelowRatio = 1.67f;

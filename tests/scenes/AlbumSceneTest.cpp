@@ -431,8 +431,9 @@ TEST_F(AlbumResize, ATurnCutByAResizeEndsOnThePagesALaunchAtTheNewShapeBuilds) {
     EXPECT_FALSE(Album().leftArrow->GetChild(0).activeSelf());
 
     // And back: the same album as the launch at the first shape, drags turning it as before.
+    // Laid out by the first frame drawn after the resize.
     engine().SetScreenSize(kTall.width, kTall.height);
-    Step(2);
+    Step();
     ExpectSameLayout(Layout(), tall, "resized back");
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     Swipe({w * 0.85f, h * 0.5f}, {w * 0.15f, h * 0.5f}, 20);

@@ -472,8 +472,8 @@ void AlbumManager::LateUpdate() {
 
 bool AlbumManager::ApplyPendingLayout() {
     if (!layoutPending) return true;
-    // Mid-turn or with a sticker out, the pages stay as they are until that is over.
-    if (Turning() || IsPoppingOrPopped()) return false;
+    // Mid-turn or with a sticker on its way, the pages stay as they are until that is over.
+    if (Turning() || isPopping) return false;
     Relayout();
     return true;
 }
@@ -502,7 +502,18 @@ void AlbumManager::Relayout() {
     pageManager->FitToScreen();
     CreateAlbum();
 
-    const int shown = std::min(firstShown / std::max(m_perPage, 1), std::max(pagesNumber - 1, 0));
+    int shown = std::min(firstShown / std::max(m_perPage, 1), std::max(pagesNumber - 1, 0));
+    // A sticker shown over the album keeps its slot empty, on the page in view, for its way back.
+    if (stickerIsPopped)
+        for (const Ref<StickerButton>& button : stickerList) {
+            if (!button || button->skin_.codeName != skinPopped.codeName) continue;
+            albumSticker = button->gameObject();
+            albumSticker->SetActive(false);
+            GameObject* slot = albumSticker->parent();
+            GameObject* onPage = slot && slot->parent() ? slot->parent()->parent() : nullptr;
+            for (std::size_t i = 0; i < pagesList.size(); ++i)
+                if (pagesList[i].get() == onPage) shown = static_cast<int>(i);
+        }
     if (shown > 0) {
         PageSwiper* first = pageManager->PageAt(0);
         PageSwiper* kept = pageManager->PageAt(shown);
@@ -518,6 +529,11 @@ void AlbumManager::Relayout() {
     }
     setTitleText();
     UpdateArrows();
+    // The new page's title keeps out of the shown sticker's way, as the old one did.
+    if (stickerIsPopped) {
+        collectionNameIsOnScreen = true;
+        AnimateCollectionName();
+    }
 }
 
 void AlbumManager::Update() {

@@ -28,7 +28,7 @@ class StickerButton;
 /// the sticker pop-up: an owned sticker flies from its slot to the middle of the screen with its shape
 /// and name, and back. The album is built once and kept for the whole run; later visits only reveal
 /// the stickers unlocked since. When the screen changes shape the pages are built again for it (slots per
-/// page, sizes, resting places), between frames or at the end of the turn or pop-up under way.
+/// page, sizes, resting places), between frames or at the end of the turn or sticker flight under way.
 class AlbumManager : public Component {
 public:
     static constexpr float kFourSlotsBelowRatio = 1.67f;
@@ -77,7 +77,7 @@ public:
     /// built again from it. Unset, `page` is kept as it is.
     std::function<Prefab()> pageForScreen;
     /// The screen changed shape since the pages were laid out; they are laid out again at the first
-    /// moment no page turns and no sticker is shown.
+    /// moment no page turns and no sticker flies.
     bool layoutPending = false;
 
     void Awake() override;
@@ -88,8 +88,9 @@ public:
     void OnScreenResized() override;
 
     /// Lays the album out again for the screen of the moment, as a launch at its shape builds it, if the
-    /// screen changed shape and nothing is under way; the page showing the first sticker of the page in
-    /// view stays in view. Answers whether the album is now laid out for the screen.
+    /// screen changed shape and nothing is under way; the page holding the first sticker of the page in
+    /// view (or the sticker shown over the album) comes into view. Answers whether the album is now laid
+    /// out for the screen.
     bool ApplyPendingLayout();
 
     void CreateAlbum();

@@ -21,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
+#include "frontend/AnimatedEntry.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/LocalizedText.h"
 #include "frontend/SceneLoader.h"
@@ -441,20 +442,27 @@ TEST_F(AlbumResize, ATurnCutByAResizeEndsOnThePagesALaunchAtTheNewShapeBuilds) {
     EXPECT_EQ(Album().pageManager->GetCurrentPage(), 1);
 }
 
-TEST_F(AlbumResize, AnOpenStickerAndAHiddenAlbumTakeTheNewShapeOnceSafe) {
+TEST_F(AlbumResize, AnOpenStickerAndAHiddenAlbumTakeTheNewShape) {
     const std::vector<AlbumLayout> square = Launched(kSquare);
     Launch(kTall);
+    // The last sticker of the second tall page: on the third page at 4:3.
+    const std::string twelfth = Characters::instance->CharactersInOrder.at(11);
+    Characters::instance->UnlockCharacter(twelfth);
     OpenAlbumFromMenu();
     const AlbumLayout tall = Layout();
     AlbumManager& album = Album();
     const Ref<GameObject> firstPage = album.pagesList.front();
+    TurnRightByArrow();
 
-    TapOn(*Slot("Kuby_Kuby").FindChild("Sticker"));
+    TapOn(*Slot(twelfth).FindChild("Sticker"));
     StepSeconds(album.popUpDuration + 0.3f);
     ASSERT_TRUE(album.stickerIsPopped);
     engine().SetScreenSize(kSquare.width, kSquare.height);
     Step(2);
-    EXPECT_TRUE(firstPage) << "the pages wait under an open sticker";
+    EXPECT_FALSE(firstPage) << "laid out again under the open sticker";
+    EXPECT_EQ(album.pageManager->GetCurrentPage(), 2) << "the page that holds the shown sticker";
+    EXPECT_FALSE(Slot(twelfth).FindChild("Sticker")->activeSelf()) << "its slot waits empty for it";
+    EXPECT_FALSE(album.collectionNameIsOnScreen) << "the new title keeps out of the sticker's way";
     ASSERT_TRUE(album.sticker_);
     const Vector3 at = album.sticker_->transform().position();
     EXPECT_NEAR(at.x, 0.5f * kSquare.width, 1.0f) << "the sticker moves to the middle of the new screen";
@@ -463,10 +471,20 @@ TEST_F(AlbumResize, AnOpenStickerAndAHiddenAlbumTakeTheNewShapeOnceSafe) {
 
     PressKey(KeyCode::Escape);
     ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
-    Step(2);
-    EXPECT_FALSE(firstPage) << "laid out again once the sticker went back";
-    ExpectSameLayout(Layout(), square[0], "the sticker went back");
-    EXPECT_TRUE(Slot("Kuby_Kuby").FindChild("Sticker")->activeSelf());
+    StepSeconds(0.5f);
+    GameObject& back = *Slot(twelfth).FindChild("Sticker");
+    EXPECT_TRUE(back.activeSelf());
+    EXPECT_TRUE(album.collectionNameIsOnScreen);
+    auto& title = *album.pagesList[2]->GetChild(0).GetChild(0).GetComponent<AnimatedEntry>();
+    EXPECT_NEAR(title.transform().localPosition.y, title.startPos.y, 0.5f) << "the title is back in its place";
+    EXPECT_TRUE((RectF{0, 0, static_cast<float>(kSquare.width), static_cast<float>(kSquare.height)})
+                    .Contains(RectTransform::Of(back).screenRect().center()))
+        << "back in its slot on the screen";
+    TapOn(album.leftArrow->GetChild(0));
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
+    TapOn(album.leftArrow->GetChild(0));
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
+    ExpectSameLayout(Layout(), square[0], "turned back to the first page");
     // The new pages open their stickers as the old ones did.
     TapOn(*Slot("Kuby_Kuby").FindChild("Sticker"));
     StepSeconds(album.popUpDuration + 0.3f);

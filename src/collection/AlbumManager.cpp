@@ -10,6 +10,8 @@
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
@@ -24,6 +26,7 @@
 #include "frontend/AnimatedColor.h"
 #include "frontend/AnimatedEntry.h"
 #include "frontend/AudioManager.h"
+#include "frontend/CanvasMatchAspect.h"
 #include "frontend/LocalizedText.h"
 #include "frontend/SceneLoader.h"
 #include "progression/Characters.h"
@@ -152,6 +155,7 @@ void AlbumManager::CreateAlbum() {
     const int n = static_cast<int>(roster.CharactersDatabase.size());
     if (n > 0 && pageManager && page && sticker) {
         const int perPage = SlotsPerPage(Screen::width(), Screen::height());
+        m_perPage = perPage;
         int made = 0;
         while (made < n) {
             GameObject& newPage = Instantiate(page, &pageManager->gameObject());
@@ -289,7 +293,9 @@ void AlbumManager::StartPopUp(const Skin& skin_, Vector3 originPos, Vector3 orig
     }
 
     // Fitting to the screen: a wide screen shows a smaller pop-up, its texts lifted clear of the sticker.
-    const float f = std::clamp(ScreenH() / ScreenW() - kFitRatioShift, kFitMin, kFitMax);
+    const float f = PopFit();
+    m_popFit = f;
+    m_popPlaceStale = false;
     targetSize = targetSize * f;
     GameObject* nameObject = ChildNamed(shown, "SkinName");
     Text* nameText = nameObject ? nameObject->GetComponent<Text>() : nullptr;
@@ -310,7 +316,7 @@ void AlbumManager::StartPopUp(const Skin& skin_, Vector3 originPos, Vector3 orig
     }
     if (nameText) nameText->text = StackedName(skin_.name);
 
-    targetPos = {0.5f * ScreenW(), 2.1f * ScreenH() / 3.0f, 0.0f};
+    targetPos = PoppedPlace();
     StartRoutine("PoppingUp", PoppingUp());
 }
 
@@ -349,8 +355,17 @@ Routine AlbumManager::PoppingUp() {
     isPopping = false;
 }
 
+float AlbumManager::PopFit() { return std::clamp(ScreenH() / ScreenW() - kFitRatioShift, kFitMin, kFitMax); }
+
+Vector3 AlbumManager::PoppedPlace() const { return {0.5f * ScreenW(), 2.1f * ScreenH() / 3.0f, 0.0f}; }
+
 void AlbumManager::StartPopDown() {
     if (!stickerIsPopped || isPopping) return;
+    // Shown before the screen changed shape: it flies back to where its slot is now.
+    if (m_popPlaceStale && albumSticker) {
+        startPos = PlacedWorldPosition(*albumSticker);
+        m_popPlaceStale = false;
+    }
     PlayOn(jukebox, stickerPopDown);
     AnimateCollectionName();
     if (shapeAnim) shapeAnim->SetTrigger("shape_out");
@@ -432,6 +447,93 @@ void AlbumManager::LoadMainMenu() {
 
 void AlbumManager::buttonSound() {
     if (AudioManager::instance) AudioManager::instance->triggerButtonsSound();
+}
+
+void AlbumManager::OnScreenResized() {
+    layoutPending = true;
+    if (IsPoppingOrPopped()) m_popPlaceStale = true;
+    // Between frames the new pages start before the next one draws: no frame shows their slots unplaced.
+    if (gameObject().activeInHierarchy() && Engine::HasCurrent() && !Engine::Current().inFrame())
+        ApplyPendingLayout();
+}
+
+void AlbumManager::LateUpdate() {
+    // A sticker shown when the screen changed shape moves to its place on the new one, once at rest.
+    if (m_popPlaceStale && stickerIsPopped && !isPopping && sticker_) {
+        const float f = PopFit();
+        targetPos = PoppedPlace();
+        targetSize = targetSize * (f / std::max(m_popFit, 1e-4f));
+        m_popFit = f;
+        sticker_->transform().SetPosition(targetPos);
+        RectTransform::Of(*sticker_).SetSizeDelta(targetSize);
+    }
+    ApplyPendingLayout();
+}
+
+bool AlbumManager::ApplyPendingLayout() {
+    if (!layoutPending) return true;
+    // Mid-turn or with a sticker on its way, the pages stay as they are until that is over.
+    if (Turning() || isPopping) return false;
+    Relayout();
+    return true;
+}
+
+void AlbumManager::Relayout() {
+    layoutPending = false;
+    if (!pageManager || !canvas) return;
+    const int firstShown = pageManager->GetCurrentPage() * std::max(m_perPage, 1);
+    if (auto* scaler = canvas->GetComponent<CanvasScaler>())
+        scaler->matchWidthOrHeight = CanvasMatchAspect::ScreenMatch();
+    if (auto* layout = canvas->GetComponent<Canvas>()) layout->Refresh();
+    if (pageForScreen) page = pageForScreen();
+
+    // The old pages leave the page manager at once, so the new ones are counted alone from here on.
+    GameObject& pagesRoot = pageManager->gameObject();
+    while (pagesRoot.childCount() > 0) {
+        GameObject& old = pagesRoot.GetChild(pagesRoot.childCount() - 1);
+        old.SetActive(false);
+        old.SetParent(nullptr, false);
+        Destroy(old);
+    }
+    pagesList.clear();
+    stickerList.clear();
+    pagesNumber = 0;
+    albumSticker.reset();
+    pageManager->FitToScreen();
+    CreateAlbum();
+
+    int shown = std::min(firstShown / std::max(m_perPage, 1), std::max(pagesNumber - 1, 0));
+    // A sticker shown over the album keeps its slot empty, on the page in view, for its way back.
+    if (stickerIsPopped)
+        for (const Ref<StickerButton>& button : stickerList) {
+            if (!button || button->skin_.codeName != skinPopped.codeName) continue;
+            albumSticker = button->gameObject();
+            albumSticker->SetActive(false);
+            GameObject* slot = albumSticker->parent();
+            GameObject* onPage = slot && slot->parent() ? slot->parent()->parent() : nullptr;
+            for (std::size_t i = 0; i < pagesList.size(); ++i)
+                if (pagesList[i].get() == onPage) shown = static_cast<int>(i);
+        }
+    if (shown > 0) {
+        PageSwiper* first = pageManager->PageAt(0);
+        PageSwiper* kept = pageManager->PageAt(shown);
+        if (first && kept) {
+            first->gameObject().SetActive(false);
+            first->UpdateTurning(1.0f);
+            kept->gameObject().SetActive(true);
+            kept->UpdateTurning(0.0f);
+            pageManager->currentPage = shown;
+            // Where a turn to this page leaves the overlay: settled off screen on the side still to turn.
+            if (pageManager->canTurnRight()) pageManager->UpdateOverlay(1.0f);
+        }
+    }
+    setTitleText();
+    UpdateArrows();
+    // The new page's title keeps out of the shown sticker's way, as the old one did.
+    if (stickerIsPopped) {
+        collectionNameIsOnScreen = true;
+        AnimateCollectionName();
+    }
 }
 
 void AlbumManager::Update() {

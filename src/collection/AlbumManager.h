@@ -27,7 +27,8 @@ class StickerButton;
 /// Builds the sticker album from the roster (one slot per character, four or six to a page) and runs
 /// the sticker pop-up: an owned sticker flies from its slot to the middle of the screen with its shape
 /// and name, and back. The album is built once and kept for the whole run; later visits only reveal
-/// the stickers unlocked since.
+/// the stickers unlocked since. When the screen changes shape the pages are built again for it (slots per
+/// page, sizes, resting places), between frames or at the end of the turn or sticker flight under way.
 class AlbumManager : public Component {
 public:
     static constexpr float kFourSlotsBelowRatio = 1.67f;
@@ -72,11 +73,25 @@ public:
 
     /// Where the rate and follow buttons send the player; the platform's browser unless replaced.
     std::function<bool(const std::string&)> openURL;
+    /// Makes the page template for the screen of the moment: after the screen changes shape the pages are
+    /// built again from it. Unset, `page` is kept as it is.
+    std::function<Prefab()> pageForScreen;
+    /// The screen changed shape since the pages were laid out; they are laid out again at the first
+    /// moment no page turns and no sticker flies.
+    bool layoutPending = false;
 
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
+    void OnScreenResized() override;
+
+    /// Lays the album out again for the screen of the moment, as a launch at its shape builds it, if the
+    /// screen changed shape and nothing is under way; the page holding the first sticker of the page in
+    /// view (or the sticker shown over the album) comes into view. Answers whether the album is now laid
+    /// out for the screen.
+    bool ApplyPendingLayout();
 
     void CreateAlbum();
     void NextPage();
@@ -112,7 +127,18 @@ public:
     static std::string ShapeKey(const Skin& skin);
 
 private:
+    /// Slots on each page as last built.
+    int m_perPage = 0;
+    /// The shown sticker's place and size were reckoned for another screen shape.
+    bool m_popPlaceStale = false;
+    /// The share of its layout size the shown sticker was given (the screen fitting).
+    float m_popFit = 1.0f;
+
     Routine PoppingUp();
+    void Relayout();
+    /// Where a shown sticker rests on the screen of the moment, and the share of its size it keeps.
+    Vector3 PoppedPlace() const;
+    static float PopFit();
     bool Turning() const;
     /// The current page's title, if any.
     LocalizedText* CurrentTitle() const;

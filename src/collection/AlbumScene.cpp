@@ -20,7 +20,11 @@ void AlbumScene::Awake() {
     gameObject().SetActive(false);
     Destroy(gameObject());
     instance->gameObject().SetActive(true);
-    if (AlbumManager::instance) AlbumManager::instance->UpdateAlbum();
+    if (AlbumManager::instance) {
+        // The screen may have changed shape while the album was out of sight.
+        AlbumManager::instance->ApplyPendingLayout();
+        AlbumManager::instance->UpdateAlbum();
+    }
 }
 
 }  // namespace tw

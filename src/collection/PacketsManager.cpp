@@ -9,6 +9,8 @@
 #include "collection/PacketCutter.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
@@ -24,6 +26,7 @@
 #include "frontend/AnimatedPos.h"
 #include "frontend/AudioManager.h"
 #include "frontend/BoneCurve.h"
+#include "frontend/CanvasMatchAspect.h"
 #include "frontend/Fade.h"
 #include "frontend/SceneLoader.h"
 #include "progression/Characters.h"
@@ -78,18 +81,49 @@ void PacketsManager::Fire(const Ref<Animator>& animator, const char* trigger) {
 }
 
 void PacketsManager::Awake() {
-    const float ratio =
-        static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, Screen::width()));
-    if (ratio < 1.65f && nameText) {
-        RectTransform& rect = RectTransform::Of(nameText->gameObject());
-        rect.SetAnchoredPosition(rect.anchoredPosition() + Vector2{0.0f, 75.0f});
-        nameText->fontSize = 140;
+    if (nameText) {
+        m_builtNamePlace = RectTransform::Of(nameText->gameObject()).anchoredPosition();
+        m_builtNameFont = nameText->fontSize;
+        m_builtNameMaxSize = nameText->resizeTextMaxSize;
     }
+    FitNameToScreen();
     packetCutter = GetComponent<PacketCutter>();
     adsPacketsManager = GetComponent<AdsPacketsManager>();
     Invokable("openHomePanel", [this] { openHomePanel(); });
     Invokable("showScissors", [this] { showScissors(); });
+}
+
+void PacketsManager::FitNameToScreen() {
+    if (!nameText) return;
+    RectTransform& rect = RectTransform::Of(nameText->gameObject());
+    rect.SetAnchoredPosition(m_builtNamePlace);
+    nameText->fontSize = m_builtNameFont;
+    nameText->resizeTextMaxSize = m_builtNameMaxSize;
+    const float ratio =
+        static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, Screen::width()));
+    if (ratio < 1.65f) {
+        rect.SetAnchoredPosition(m_builtNamePlace + Vector2{0.0f, 75.0f});
+        nameText->fontSize = 140;
+    }
     RepositionPackAnchor();
+}
+
+void PacketsManager::OnScreenResized() {
+    if (!nameText) return;
+    GameObject& label = nameText->gameObject();
+    const Vector3 before = label.transform().localPosition;
+    FitNameToScreen();
+    // Laid out for the new screen now, so the entry tween learns where the label rests on it.
+    if (auto* scaler = label.GetComponentInParent<CanvasScaler>()) {
+        scaler->matchWidthOrHeight = CanvasMatchAspect::ScreenMatch();
+        if (auto* canvas = scaler->GetComponent<Canvas>()) canvas->Refresh();
+    }
+    RectTransform::Of(label).anchoredPosition();
+    const Vector3 moved = label.transform().localPosition - before;
+    if (auto* entry = label.GetComponent<AnimatedEntry>()) {
+        entry->startPos = entry->startPos + moved;
+        entry->SetEndPos(entry->GetEndPos() + moved);
+    }
 }
 
 void PacketsManager::RepositionPackAnchor() {

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
+#include "engine/Vector2.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
 #include "progression/Skin.h"
@@ -76,6 +77,8 @@ public:
     Ref<AdsPacketsManager> adsPacketsManager;
 
     void Awake() override;
+    /// The name label takes the place and size a launch at the new shape gives it.
+    void OnScreenResized() override;
     void Start() override;
     void Update() override;
 
@@ -107,6 +110,13 @@ public:
     static void UnlockAchievementsFor(const std::string& unlocked, std::size_t unlockedCount);
 
 private:
+    /// The name label as built, before any screen shape changed it.
+    Vector2 m_builtNamePlace;
+    int m_builtNameFont = 0;
+    int m_builtNameMaxSize = 0;
+
+    /// Sets the name label for the screen of the moment from its built place and sizes.
+    void FitNameToScreen();
     void RepositionPackAnchor();
     static void LoadScene(const std::string& name);
     void SpawnSticker(const Skin& skin);

@@ -1,18 +1,32 @@
 #include "collection/PageFlip.h"
 
 #include "collection/PageSwiper.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/Screen.h"
 
 namespace tw {
 
 void PageFlip::Start() {
-    distance = initialDistance = static_cast<float>(Screen::width()) * 2.3f;
     pageMask = gameObject();
-    initialPageMaskPos = PlacedWorldPosition(gameObject());
+    m_builtMaskPlace = RectTransform::Of(gameObject()).anchoredPosition();
     if (gameObject().childCount() > 0) {
         pageContainer = gameObject().GetChild(0);
-        initialPageContainerPos = PlacedWorldPosition(*pageContainer);
+        m_builtContentPlace = RectTransform::Of(*pageContainer).anchoredPosition();
     }
+    Measure();
+}
+
+void PageFlip::OnScreenResized() {
+    RectTransform::Of(gameObject()).SetAnchoredPosition(m_builtMaskPlace);
+    if (pageContainer) RectTransform::Of(*pageContainer).SetAnchoredPosition(m_builtContentPlace);
+    Measure();
+}
+
+void PageFlip::Measure() {
+    distance = initialDistance = static_cast<float>(Screen::width()) * 2.3f;
+    initialPageMaskPos = PlacedWorldPosition(gameObject());
+    if (pageContainer) initialPageContainerPos = PlacedWorldPosition(*pageContainer);
 }
 
 void PageFlip::LateUpdate() {

@@ -5,6 +5,7 @@
 #include "collection/AlbumManager.h"
 #include "collection/AlbumTouchInput.h"
 #include "collection/PageSwiper.h"
+#include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Singleton.h"
 #include "engine/Time.h"
@@ -22,16 +23,37 @@ constexpr float kTallRatio = 1.7777778f;
 void PageManager::Awake() {
     if (!ClaimInstance(instance, *this, false)) return;
     touchInput = GetComponent<AlbumTouchInput>();
-    if (pageOverlay) initialOverlayPos = PlacedWorldPosition(*pageOverlay);
+    m_builtXOffset = xOffset;
+    if (touchInput) m_builtTouchOffset = touchInput->offset;
+    if (pageOverlay) m_builtOverlayPlace = RectTransform::Of(*pageOverlay).anchoredPosition();
+    FitTurn();
+}
+
+void PageManager::FitTurn() {
+    if (pageOverlay) {
+        RectTransform::Of(*pageOverlay).SetAnchoredPosition(m_builtOverlayPlace);
+        initialOverlayPos = PlacedWorldPosition(*pageOverlay);
+    }
     const float width = static_cast<float>(Screen::width());
     const float height = static_cast<float>(Screen::height());
     screenSize = width * 0.5f;
+    xOffset = m_builtXOffset;
+    if (touchInput) touchInput->offset = m_builtTouchOffset;
     // Wider screens slide less, so the pages keep to the finger.
     const float x = (kTallRatio - height / width) * 0.65f;
     if (x > 0.0f) {
         xOffset -= x;
         if (touchInput) touchInput->offset -= x / 10.0f;
     }
+}
+
+void PageManager::FitToScreen() {
+    StopRoutine("TurningLeftRoutine");
+    StopRoutine("TurningRightRoutine");
+    turning = false;
+    turningInput = false;
+    currentPage = 0;
+    FitTurn();
 }
 
 PageSwiper* PageManager::PageAt(int index) const {

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
 namespace tw {
@@ -54,6 +55,9 @@ public:
     float screenSize = 0.0f;
 
     void Awake() override;
+    /// Fits the turn to the screen of the moment (its slide, the touch reader's margin, the overlay's
+    /// resting place) and puts the first page in view, no turn under way: for pages built anew.
+    void FitToScreen();
 
     void NextPageAuto();
     void PreviousPageAuto();
@@ -79,6 +83,12 @@ public:
     PageSwiper* PageAt(int index) const;
 
 private:
+    /// The scene's tuning before any screen took its share off, and the overlay's place as built.
+    float m_builtXOffset = 0.0f;
+    float m_builtTouchOffset = 0.0f;
+    Vector2 m_builtOverlayPlace;
+
+    void FitTurn();
     Routine TurningLeftRoutine();
     Routine TurningRightRoutine();
     Routine Drag(int increment);

@@ -1,6 +1,7 @@
 #include "frontend/CanvasMatchAspect.h"
 
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 
 namespace tw {
 
@@ -13,7 +14,11 @@ void CanvasMatchAspect::Update() {
     if (!m_rect || !canvasScaler) return;
     const RectF rect = m_rect->rect();
     if (rect.h <= 0.0f) return;
-    canvasScaler->matchWidthOrHeight = rect.w / rect.h < kNarrowAspect ? 0.0f : 1.0f;
+    canvasScaler->matchWidthOrHeight = MatchFor(rect.w, rect.h);
+}
+
+float CanvasMatchAspect::ScreenMatch() {
+    return MatchFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
 }  // namespace tw

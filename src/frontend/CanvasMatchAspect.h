@@ -12,6 +12,11 @@ class CanvasMatchAspect : public Component {
 public:
     static constexpr float kNarrowAspect = 0.56f;
 
+    /// The scaler's match for an area `width` x `height`: 0 (by the width) when narrow, 1 otherwise.
+    static float MatchFor(float width, float height) { return width < kNarrowAspect * height ? 0.0f : 1.0f; }
+    /// The match for the screen of the moment, for a canvas laid out before its first frame.
+    static float ScreenMatch();
+
     Ref<CanvasScaler> canvasScaler;
 
     void Start() override;

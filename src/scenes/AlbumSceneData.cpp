@@ -359,6 +359,9 @@ void BuildKeptAlbum(Scene& scene) {
     pages.xOffset = kSlide;
 
     Image& shade = Picture(canvas, "PageOverlay", Centred({0, 0}, {120, screen.y + 200}), EdgeShadeArt(), false);
+    // As tall as the canvas whatever shape the screen takes later.
+    shade.rectTransform().SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+    shade.rectTransform().SetSizeDelta({120.0f, 200.0f});
     pages.pageOverlay = &shade.gameObject();
 
     GameObject& managerObject = root.CreateChild("AlbumManager");
@@ -373,8 +376,10 @@ void BuildKeptAlbum(Scene& scene) {
                      SpriteOf(PageBackgroundArt(1, Color::Hex(0xE3F6FF), Color::Hex(0xC9DDFF))),
                      SpriteOf(PageBackgroundArt(2, Color::Hex(0xEAFBE3), Color::Hex(0xCDEFD0)))};
     const int maskWidth = 600, maskHeight = 400;
-    album.page = PageDesign(screen, MakePageMask(false, maskWidth, maskHeight, kEdgeLean),
-                            MakePageMask(true, maskWidth, maskHeight, kEdgeLean));
+    const auto mask = MakePageMask(false, maskWidth, maskHeight, kEdgeLean);
+    const auto maskInv = MakePageMask(true, maskWidth, maskHeight, kEdgeLean);
+    album.page = PageDesign(screen, mask, maskInv);
+    album.pageForScreen = [mask, maskInv] { return PageDesign(CanvasUnits(), mask, maskInv); };
     album.sticker = SlotDesign();
     album.popup = PopUpDesign("PopUp", PopUpKind::select);
     // A build with no store page or social profile to open asks for neither: those stickers pop up

@@ -275,11 +275,7 @@ void BuildPacksScene(Scene& scene) {
     // The name label's entry tween returns it to where it was built: build it under the canvas's final
     // scaling, which the canvas would otherwise only pick on its first frame.
     if (auto* scaler = canvas.GetComponent<CanvasScaler>())
-        scaler->matchWidthOrHeight =
-            static_cast<float>(Screen::width()) <
-                    CanvasMatchAspect::kNarrowAspect * static_cast<float>(Screen::height())
-                ? 0.0f
-                : 1.0f;
+        scaler->matchWidthOrHeight = CanvasMatchAspect::ScreenMatch();
     Picture(canvas, "Backdrop", Filling(-400), SolidArt(Color::Hex(0x4A3A8C), "packsSky"), false)
         .raycastTarget = false;
 

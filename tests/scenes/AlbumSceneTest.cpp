@@ -6,18 +6,22 @@
 
 #include "collection/AlbumManager.h"
 #include "collection/AlbumScene.h"
+#include "collection/AlbumTouchInput.h"
 #include "collection/FollowButton.h"
 #include "collection/PageManager.h"
+#include "collection/PageSwiper.h"
 #include "collection/RateButton.h"
 #include "collection/SelectButton.h"
 #include "collection/StickerButton.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
+#include "frontend/AnimatedEntry.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/LocalizedText.h"
 #include "frontend/SceneLoader.h"
@@ -311,6 +315,196 @@ TEST_P(AlbumScreens, APageAndAnOpenPopUpFitTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Phones, AlbumScreens,
                          ::testing::Values(test::PhoneShape{1080, 1920}, test::PhoneShape{1536, 2048}),
                          [](const auto& info) { return test::Describe(info.param); });
+
+/// Where the album's pages rest and how the turn is tuned, for comparing a resized album with a launch.
+struct AlbumLayout {
+    int pages = 0;
+    int perPage = 0;
+    int current = 0;
+    /// The shown page's place before its mask slides, and whether the mask leaves it whole on screen.
+    Vector3 shownPage;
+    bool shownWhole = false;
+    std::vector<RectF> slots;
+    /// Where the overlay rests, and whether it is off the screen now.
+    Vector3 overlay;
+    bool overlayAway = false;
+    float slide = 0.0f;
+    float touchMargin = 0.0f;
+};
+
+class AlbumResize : public AlbumSceneTest {
+protected:
+    static constexpr test::PhoneShape kTall{1080, 1920};
+    static constexpr test::PhoneShape kSquare{1536, 2048};
+
+    AlbumLayout Layout() {
+        AlbumManager& album = Album();
+        PageManager& pages = *album.pageManager;
+        AlbumLayout layout;
+        layout.pages = album.pagesNumber;
+        layout.perPage = album.pagesList.front()->GetChild(1).childCount();
+        layout.current = pages.GetCurrentPage();
+        GameObject& shown = *album.pagesList.at(static_cast<std::size_t>(layout.current));
+        EXPECT_TRUE(shown.activeSelf()) << "the page in view is shown";
+        const PageSwiper& swiper = *shown.GetComponent<PageSwiper>();
+        layout.shownPage = swiper.initialPos;
+        const auto& drawn = shown.GetComponent<Image>()->sprite;
+        // A page turned to from the right rests with its mask, one turned to from the left with the other.
+        layout.shownWhole = (swiper.turnProgress == 0.0f && drawn == swiper.mask) ||
+                            (swiper.turnProgress == 1.0f && drawn == swiper.mask_inv);
+        for (int i = 0; i < shown.GetChild(1).childCount(); ++i)
+            layout.slots.push_back(RectTransform::Of(shown.GetChild(1).GetChild(i)).screenRect());
+        layout.overlay = pages.initialOverlayPos;
+        const RectF shade = RectTransform::Of(*pages.pageOverlay).screenRect();
+        layout.overlayAway = shade.x + shade.w <= 0.0f || shade.x >= static_cast<float>(Screen::width());
+        layout.slide = pages.xOffset;
+        layout.touchMargin = pages.touchInput->offset;
+        return layout;
+    }
+
+    static void ExpectSameLayout(const AlbumLayout& got, const AlbumLayout& launched, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(got.pages, launched.pages);
+        EXPECT_EQ(got.perPage, launched.perPage);
+        EXPECT_EQ(got.current, launched.current);
+        EXPECT_NEAR(got.shownPage.x, launched.shownPage.x, 0.5f);
+        EXPECT_NEAR(got.shownPage.y, launched.shownPage.y, 0.5f);
+        EXPECT_TRUE(got.shownWhole);
+        EXPECT_TRUE(got.overlayAway);
+        ASSERT_EQ(got.slots.size(), launched.slots.size());
+        for (std::size_t i = 0; i < got.slots.size(); ++i) {
+            SCOPED_TRACE("slot " + std::to_string(i));
+            EXPECT_NEAR(got.slots[i].x, launched.slots[i].x, 0.5f);
+            EXPECT_NEAR(got.slots[i].y, launched.slots[i].y, 0.5f);
+            EXPECT_NEAR(got.slots[i].w, launched.slots[i].w, 0.5f);
+            EXPECT_NEAR(got.slots[i].h, launched.slots[i].h, 0.5f);
+        }
+        EXPECT_NEAR(got.overlay.x, launched.overlay.x, 0.5f);
+        EXPECT_NEAR(got.overlay.y, launched.overlay.y, 0.5f);
+        EXPECT_NEAR(got.slide, launched.slide, 1e-4f);
+        EXPECT_NEAR(got.touchMargin, launched.touchMargin, 1e-4f);
+    }
+
+    bool Settled() { return !Album().pageManager->IsTurning() && !Album().IsPoppingOrPopped(); }
+
+    void TurnRightByArrow() {
+        TapOn(Album().rightArrow->GetChild(0));
+        ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
+    }
+
+    /// The first two pages of an album launched at `shape`; the launch is then put away.
+    std::vector<AlbumLayout> Launched(test::PhoneShape shape) {
+        Launch(shape);
+        OpenAlbumFromMenu();
+        std::vector<AlbumLayout> launched{Layout()};
+        TurnRightByArrow();
+        launched.push_back(Layout());
+        TearDown();
+        SetUp();
+        return launched;
+    }
+};
+
+TEST_F(AlbumResize, ATurnCutByAResizeEndsOnThePagesALaunchAtTheNewShapeBuilds) {
+    const std::vector<AlbumLayout> square = Launched(kSquare);
+    ASSERT_EQ(square[0].perPage, 4) << "4:3 pages hold four slots";
+    Launch(kTall);
+    OpenAlbumFromMenu();
+    const AlbumLayout tall = Layout();
+    ASSERT_EQ(tall.perPage, 6);
+
+    // Mid-turn from the first page (stickers 1-6) to the second (7-12).
+    TapOn(Album().rightArrow->GetChild(0));
+    Step(3);
+    ASSERT_TRUE(Album().pageManager->IsTurning());
+    engine().SetScreenSize(kSquare.width, kSquare.height);
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
+    Step(2);
+    EXPECT_FALSE(Album().layoutPending);
+    // Sticker 7 is on the second 4:3 page too, so the player keeps the page they turned to.
+    ExpectSameLayout(Layout(), square[1], "the cut turn ended");
+    EXPECT_EQ(Album().stickerList.size(), Characters::instance->CharactersInOrder.size());
+    EXPECT_EQ(Counter(), "Page 2 / " + std::to_string(square[1].pages) + "\n" + Found());
+
+    TapOn(Album().leftArrow->GetChild(0));
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
+    ExpectSameLayout(Layout(), square[0], "turned back");
+    EXPECT_FALSE(Album().leftArrow->GetChild(0).activeSelf());
+
+    // And back: the same album as the launch at the first shape, drags turning it as before.
+    // Laid out by the first frame drawn after the resize.
+    engine().SetScreenSize(kTall.width, kTall.height);
+    Step();
+    ExpectSameLayout(Layout(), tall, "resized back");
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    Swipe({w * 0.85f, h * 0.5f}, {w * 0.15f, h * 0.5f}, 20);
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
+    EXPECT_EQ(Album().pageManager->GetCurrentPage(), 1);
+}
+
+TEST_F(AlbumResize, AnOpenStickerAndAHiddenAlbumTakeTheNewShape) {
+    const std::vector<AlbumLayout> square = Launched(kSquare);
+    Launch(kTall);
+    // The last sticker of the second tall page: on the third page at 4:3.
+    const std::string twelfth = Characters::instance->CharactersInOrder.at(11);
+    Characters::instance->UnlockCharacter(twelfth);
+    OpenAlbumFromMenu();
+    const AlbumLayout tall = Layout();
+    AlbumManager& album = Album();
+    const Ref<GameObject> firstPage = album.pagesList.front();
+    TurnRightByArrow();
+
+    TapOn(*Slot(twelfth).FindChild("Sticker"));
+    StepSeconds(album.popUpDuration + 0.3f);
+    ASSERT_TRUE(album.stickerIsPopped);
+    engine().SetScreenSize(kSquare.width, kSquare.height);
+    Step(2);
+    EXPECT_FALSE(firstPage) << "laid out again under the open sticker";
+    EXPECT_EQ(album.pageManager->GetCurrentPage(), 2) << "the page that holds the shown sticker";
+    EXPECT_FALSE(Slot(twelfth).FindChild("Sticker")->activeSelf()) << "its slot waits empty for it";
+    EXPECT_FALSE(album.collectionNameIsOnScreen) << "the new title keeps out of the sticker's way";
+    ASSERT_TRUE(album.sticker_);
+    const Vector3 at = album.sticker_->transform().position();
+    EXPECT_NEAR(at.x, 0.5f * kSquare.width, 1.0f) << "the sticker moves to the middle of the new screen";
+    EXPECT_NEAR(at.y, 2.1f * kSquare.height / 3.0f, 1.0f);
+    EXPECT_LE(RectTransform::Of(*album.sticker_).screenRect().w, static_cast<float>(kSquare.width));
+
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
+    StepSeconds(0.5f);
+    GameObject& back = *Slot(twelfth).FindChild("Sticker");
+    EXPECT_TRUE(back.activeSelf());
+    EXPECT_TRUE(album.collectionNameIsOnScreen);
+    auto& title = *album.pagesList[2]->GetChild(0).GetChild(0).GetComponent<AnimatedEntry>();
+    EXPECT_NEAR(title.transform().localPosition.y, title.startPos.y, 0.5f) << "the title is back in its place";
+    EXPECT_TRUE((RectF{0, 0, static_cast<float>(kSquare.width), static_cast<float>(kSquare.height)})
+                    .Contains(RectTransform::Of(back).screenRect().center()))
+        << "back in its slot on the screen";
+    TapOn(album.leftArrow->GetChild(0));
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
+    TapOn(album.leftArrow->GetChild(0));
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
+    ExpectSameLayout(Layout(), square[0], "turned back to the first page");
+    // The new pages open their stickers as the old ones did.
+    TapOn(*Slot("Kuby_Kuby").FindChild("Sticker"));
+    StepSeconds(album.popUpDuration + 0.3f);
+    EXPECT_TRUE(album.stickerIsPopped);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }, 300));
+
+    // Resized while out of sight in the menu: the kept album is laid out when it shows again.
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(StepUntil(InMenu));
+    Settle();
+    engine().SetScreenSize(kTall.width, kTall.height);
+    Step(2);
+    Characters::instance->UnlockCharacter(Characters::instance->LockedCharacters.front());
+    OpenAlbumFromMenu();
+    ExpectSameLayout(Layout(), tall, "shown again");
+    EXPECT_NE(Counter().find(Found()), std::string::npos) << Counter();
+    TurnRightByArrow();
+    EXPECT_EQ(Album().pageManager->GetCurrentPage(), 1);
+}
 
 }  // namespace
 }  // namespace tw

@@ -24,6 +24,7 @@
 #include "engine/ShareSheet.h"
 #include "engine/SilentAudioBackend.h"
 #include "engine/Text.h"
+#include "frontend/AnimatedEntry.h"
 #include "frontend/BoneCurve.h"
 #include "progression/Characters.h"
 #include "save/ProgressManager.h"
@@ -369,6 +370,65 @@ TEST_F(PacksScene, TheFreeCoinsOfferOffersTheRewardCardAndHoldsBack) {
     Step(40);
     EXPECT_TRUE(shop.canBack);
     EXPECT_TRUE(shop.backMenu);
+}
+
+/// The sticker's name label: where it is, where its entry lands it, and its sizes.
+struct NameLayout {
+    Vector3 at;
+    Vector3 landing;
+    int font = 0;
+    int largest = 0;
+};
+
+class PacksResize : public PacksScene {
+protected:
+    NameLayout Name() {
+        Text& name = *Shop().GetNameText();
+        return {name.transform().localPosition, name.GetComponent<AnimatedEntry>()->GetEndPos(), name.fontSize,
+                name.resizeTextMaxSize};
+    }
+    static void ExpectSameName(const NameLayout& got, const NameLayout& launched, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_NEAR(got.at.x, launched.at.x, 0.5f);
+        EXPECT_NEAR(got.at.y, launched.at.y, 0.5f);
+        EXPECT_NEAR(got.landing.x, launched.landing.x, 0.5f);
+        EXPECT_NEAR(got.landing.y, launched.landing.y, 0.5f);
+        EXPECT_EQ(got.font, launched.font);
+        EXPECT_EQ(got.largest, launched.largest);
+    }
+    NameLayout Launched(test::PhoneShape shape) {
+        OpenScene("Packs", shape, false);
+        Step(30);
+        const NameLayout launched = Name();
+        TearDown();
+        SetUp();
+        return launched;
+    }
+};
+
+// 4:3 lifts the name and enlarges it, a screen taller than 1:2 lets it grow larger: each shape as its own launch.
+TEST_F(PacksResize, TheStickerNameTakesThePlaceALaunchAtTheNewShapeGivesIt) {
+    const NameLayout square = Launched({1536, 2048});
+    const NameLayout slim = Launched({1080, 2340});
+    OpenScene("Packs", {1080, 1920}, false);
+    Step(30);
+    const NameLayout tall = Name();
+    ASSERT_NE(tall.font, square.font) << "the shapes differ, or this proves nothing";
+    ASSERT_NE(tall.largest, slim.largest);
+
+    engine().SetScreenSize(1536, 2048);
+    Step(2);
+    ExpectSameName(Name(), square, "resized to 4:3");
+    RevealAPack();
+    ExpectSameName(Name(), square, "revealed after the resize");
+    EXPECT_GT(Shop().GetNameText()->transform().localScale.x, 0.95f) << "the name popped in";
+
+    engine().SetScreenSize(1080, 2340);
+    Step(2);
+    ExpectSameName(Name(), slim, "resized taller than 1:2 with the name shown");
+    engine().SetScreenSize(1080, 1920);
+    Step(2);
+    ExpectSameName(Name(), tall, "resized back");
 }
 
 TEST_F(PacksScene, BackInTheShopLeavesForTheMainMenu) {

@@ -20,6 +20,7 @@
 #include "frontend/AudioManager.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/OutboundLinks.h"
+#include "frontend/ReduceMotion.h"
 #include "frontend/SceneLoader.h"
 #include "progression/MissionManager.h"
 #include "progression/StatisticsRenderer.h"
@@ -691,7 +692,7 @@ void MenuManager::LockedPress(const Ref<Button>& button) {
     if (!button) return;
     buttonSound();
     StopShake();
-    StartRoutine("shakeLocked", shakeLocked(button));
+    if (!ReduceMotion::On()) StartRoutine("shakeLocked", shakeLocked(button));
     if (lockedHint) {
         lockedHint->SetActive(true);
         CancelInvoke("hideLockedHint");

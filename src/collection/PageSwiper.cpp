@@ -55,7 +55,13 @@ Routine PageSwiper::TurnLeftRoutine(float speed, bool inv, float startingTurnPro
     turnProgress = startingTurnProgress;
     ShowMask(inv ? mask_inv : mask);
     PlayPageSound();
-    if (ReduceMotion::On()) turnProgress = 1.0f;
+    if (ReduceMotion::On()) {
+        // Lands at once, yet ends a frame later as a moving turn does: the page manager finishes its
+        // own bookkeeping after starting the turn.
+        turnProgress = 1.0f;
+        PositionUpdate();
+        co_await NextFrame{};
+    }
     while (turnProgress < 1.0f) {
         turnProgress = std::min(turnProgress + Time::deltaTime() * speed * 0.88f, 1.0f);
         PositionUpdate();
@@ -71,7 +77,11 @@ Routine PageSwiper::TurnRightRoutine(float speed, bool inv, float startingTurnPr
     turnProgress = startingTurnProgress;
     ShowMask(inv ? mask : mask_inv);
     PlayPageSound();
-    if (ReduceMotion::On()) turnProgress = 0.0f;
+    if (ReduceMotion::On()) {
+        turnProgress = 0.0f;
+        PositionUpdate();
+        co_await NextFrame{};
+    }
     while (turnProgress > 0.0f) {
         turnProgress = std::max(turnProgress - Time::deltaTime() * speed * 1.1f, 0.0f);
         PositionUpdate();

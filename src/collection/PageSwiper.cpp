@@ -10,6 +10,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "frontend/ReduceMotion.h"
 
 namespace tw {
 
@@ -54,6 +55,13 @@ Routine PageSwiper::TurnLeftRoutine(float speed, bool inv, float startingTurnPro
     turnProgress = startingTurnProgress;
     ShowMask(inv ? mask_inv : mask);
     PlayPageSound();
+    if (ReduceMotion::On()) {
+        // Lands at once, yet ends a frame later as a moving turn does: the page manager finishes its
+        // own bookkeeping after starting the turn.
+        turnProgress = 1.0f;
+        PositionUpdate();
+        co_await NextFrame{};
+    }
     while (turnProgress < 1.0f) {
         turnProgress = std::min(turnProgress + Time::deltaTime() * speed * 0.88f, 1.0f);
         PositionUpdate();
@@ -69,13 +77,18 @@ Routine PageSwiper::TurnRightRoutine(float speed, bool inv, float startingTurnPr
     turnProgress = startingTurnProgress;
     ShowMask(inv ? mask : mask_inv);
     PlayPageSound();
+    if (ReduceMotion::On()) {
+        turnProgress = 0.0f;
+        PositionUpdate();
+        co_await NextFrame{};
+    }
     while (turnProgress > 0.0f) {
         turnProgress = std::max(turnProgress - Time::deltaTime() * speed * 1.1f, 0.0f);
         PositionUpdate();
         co_await NextFrame{};
     }
     PositionUpdate();
-    if (pageManager && pageManager->canTurnRight()) {
+    if (pageManager && pageManager->canTurnRight() && !ReduceMotion::On()) {
         // The overlay overshoots and settles back on its own, the pages already in place.
         turnProgress = 1.2f;
         while (turnProgress > 1.0f) {
@@ -83,9 +96,9 @@ Routine PageSwiper::TurnRightRoutine(float speed, bool inv, float startingTurnPr
             if (pageManager) pageManager->UpdateOverlay(turnProgress);
             co_await NextFrame{};
         }
-        if (pageManager) pageManager->UpdateOverlay(1.0f);
         turnProgress = 0.0f;
     }
+    if (pageManager && pageManager->canTurnRight()) pageManager->UpdateOverlay(1.0f);
     if (pageManager) pageManager->EndTurning(true);
     co_await NextFrame{};
 }

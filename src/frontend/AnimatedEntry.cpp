@@ -1,5 +1,6 @@
 #include "frontend/AnimatedEntry.h"
 #include "frontend/RealtimeProgress.h"
+#include "frontend/ReduceMotion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +73,8 @@ Routine AnimatedEntry::Animate() {
     ApplyStartPose();
     co_await WaitRealtime{delay};
 
-    RealtimeProgress clock(effectTime);
+    // With reduced motion the tween lands on its end pose at the first step.
+    RealtimeProgress clock(ReduceMotion::On() ? 0.0f : effectTime);
     do {
         const float progress = clock.Advance();
 

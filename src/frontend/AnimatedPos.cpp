@@ -1,5 +1,6 @@
 #include "frontend/AnimatedPos.h"
 #include "frontend/RealtimeProgress.h"
+#include "frontend/ReduceMotion.h"
 
 #include <algorithm>
 #include <utility>
@@ -31,7 +32,8 @@ Routine AnimatedPos::Animate() {
     Ends().ApplyStart(transform());
     co_await WaitRealtime{delay};
 
-    RealtimeProgress clock(effectTime);
+    // With reduced motion the tween lands on its end pose at the first step.
+    RealtimeProgress clock(ReduceMotion::On() ? 0.0f : effectTime);
     do {
         const float progress = clock.Advance();
 

@@ -1,5 +1,6 @@
 #include "frontend/AnimatedPosSimple.h"
 #include "frontend/RealtimeProgress.h"
+#include "frontend/ReduceMotion.h"
 
 #include <algorithm>
 #include <utility>
@@ -46,7 +47,8 @@ Routine AnimatedPosSimple::Animate() {
     t.localPosition = startPos;
     t.localScale = startScale;
 
-    RealtimeProgress clock(effectTime);
+    // With reduced motion the tween lands on its end pose at the first step.
+    RealtimeProgress clock(ReduceMotion::On() ? 0.0f : effectTime);
     do {
         const float progress = clock.Advance();
 

@@ -20,6 +20,7 @@
 #include "frontend/AudioManager.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/OutboundLinks.h"
+#include "frontend/ReduceMotion.h"
 #include "frontend/SceneLoader.h"
 #include "progression/MissionManager.h"
 #include "progression/StatisticsRenderer.h"
@@ -608,7 +609,7 @@ std::vector<Ref<Button>> MenuManager::HomeButtons() const { return {play, packs,
 std::vector<Ref<Button>> MenuManager::SettingsButtons() const {
     std::vector<Ref<Button>> buttons{stats,     optionsBack,   achievements,     leaderboard, privacyPolicy,
                                      tutorial,  languageButton, muteSFX,         muteMusic,   twitterButton,
-                                     googlePlayButton, credits, signIn};
+                                     googlePlayButton, credits, signIn, reduceMotion};
     // A build without the rate or follow address has no such button.
     std::erase_if(buttons, [](const Ref<Button>& b) { return !b; });
     return buttons;
@@ -691,7 +692,7 @@ void MenuManager::LockedPress(const Ref<Button>& button) {
     if (!button) return;
     buttonSound();
     StopShake();
-    StartRoutine("shakeLocked", shakeLocked(button));
+    if (!ReduceMotion::On()) StartRoutine("shakeLocked", shakeLocked(button));
     if (lockedHint) {
         lockedHint->SetActive(true);
         CancelInvoke("hideLockedHint");

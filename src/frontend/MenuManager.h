@@ -80,6 +80,8 @@ public:
     bool refreshPanel = false;
     bool alreadyRefreshPanel = false;
     Ref<Button> muteSFX, muteMusic;
+    /// The settings page's "Reduce motion" toggle.
+    Ref<Button> reduceMotion;
     Ref<Image> muteSFXImage, muteMusicImage;
     SpritePtr SFXOnButton, SFXOffButton, MusicOnButton, MusicOffButton;
     Ref<MissionManager> mm;

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Text.h"
+#include "frontend/ReduceMotion.h"
 
 namespace tw {
 
@@ -21,7 +22,10 @@ Routine FloatingText::movement() {
     tr->localPosition.z = 0.0f;
     if (t) t->color.a = 0.0f;
     int risen = 0;
-    auto rise = [this, &risen] {
+    // With reduced motion the label only fades in and out, in place.
+    const bool still = ReduceMotion::On();
+    auto rise = [this, &risen, still] {
+        if (still) return;
         tr->localPosition.y += kRisePerFrame;
         ++risen;
     };

@@ -1,6 +1,8 @@
 #include "run/HUDManager.h"
 
 #include <charconv>
+#include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -11,12 +13,15 @@
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "frontend/AnimatedEntry.h"
 #include "frontend/AnimatedTextColor.h"
 #include "frontend/AudioManager.h"
 #include "frontend/LocalizationManager.h"
+#include "frontend/ReduceMotion.h"
 #include "run/DestroyInTime.h"
 #include "run/GameManager.h"
+#include "run/PickupCue.h"
 #include "run/RematchPanel.h"
 #include "save/ProgressManager.h"
 #include "services/SocialSharePic.h"
@@ -62,6 +67,7 @@ HUDManager::HUDManager() {
 
 void HUDManager::Start() {
     instance = ref<HUDManager>();
+    if (TimeBar) m_barColor = TimeBar->color;
     // The match manager may have started first and refreshed nobody: show the stored values now.
     Refresh();
 }
@@ -72,6 +78,35 @@ void HUDManager::OnDestroy() {
 
 void HUDManager::Update() {
     if (TimeBar && GameManager::instance) TimeBar->fillAmount = GameManager::instance->getBarSize();
+    UpdateLowTime();
+}
+
+void HUDManager::UpdateLowTime() {
+    const GameManager* match = GameManager::instance.get();
+    const float left = match ? match->maxTime - match->time : 0.0f;
+    const bool low = match && match->GameStarted && left > 0.0f && left <= lowTimeSeconds;
+    const bool was = m_lowTime;
+    m_lowTime = low;
+    if (!TimeBar) return;
+    if (!low) {
+        if (was) TimeBar->color = m_barColor;
+        return;
+    }
+    // Between the warning colour and a lighter one, on real time so a pause does not freeze it half-lit.
+    const float wave = 0.5f + 0.5f * std::cos(2.0f * std::numbers::pi_v<float> * lowTimePulseHz *
+                                              static_cast<float>(Time::realtimeAsDouble()));
+    const float light = ReduceMotion::On() ? 0.0f : 0.45f * (1.0f - wave);
+    TimeBar->color = Color(lowTimeColor.r + (1.0f - lowTimeColor.r) * light,
+                           lowTimeColor.g + (1.0f - lowTimeColor.g) * light,
+                           lowTimeColor.b + (1.0f - lowTimeColor.b) * light, m_barColor.a);
+}
+
+void HUDManager::CoinPicked() {
+    if (coinCue) coinCue->Show();
+}
+
+void HUDManager::ClockPicked() {
+    if (clockCue) clockCue->Show();
 }
 
 void HUDManager::Refresh() {

@@ -11,6 +11,7 @@ namespace tw {
 class Button;
 class GameObject;
 class Image;
+class PickupCue;
 class SocialSharePic;
 class Text;
 
@@ -58,6 +59,14 @@ public:
     /// The new-record banner's text when the language files have none ("newHiScoreText"); its first
     /// line break becomes a space on the banner.
     std::string newHiScoreText = "New\nrecord!";
+    /// The glows behind the coin and clock icons, flared by each pickup.
+    Ref<PickupCue> coinCue;
+    Ref<PickupCue> clockCue;
+    /// In the match's last `lowTimeSeconds` the time bar takes `lowTimeColor`, pulsing `lowTimePulseHz`
+    /// times a second (held steady with reduced motion).
+    float lowTimeSeconds = 3.0f;
+    Color lowTimeColor{1.0f, 0.25f, 0.2f, 1.0f};
+    float lowTimePulseHz = 2.5f;
 
     HUDManager();
     void Start() override;
@@ -82,6 +91,10 @@ public:
     void UpdateHiScore();
     void ActiveHiScore();
     void shareButtonIn(bool hiscore);
+    void CoinPicked();
+    void ClockPicked();
+    /// The time bar shows its low-time warning.
+    bool LowTimeShown() const { return m_lowTime; }
     Ref<GameObject> getRematchPanel() const { return rematchPanel; }
 
     /// The trigger and font size of the game-over menu for a screen of height / width `r`.
@@ -105,6 +118,11 @@ private:
     Routine increaseMoney();
     /// The text up to the first line break, a space, and the rest; a text without one as it is.
     static std::string OneLine(const std::string& text);
+    void UpdateLowTime();
+
+    bool m_lowTime = false;
+    /// The bar's own colour, put back when the warning ends.
+    Color m_barColor = Color::white();
 };
 
 }  // namespace tw

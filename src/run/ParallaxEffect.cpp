@@ -2,6 +2,7 @@
 
 #include "engine/Assert.h"
 #include "engine/Camera.h"
+#include "frontend/ReduceMotion.h"
 
 namespace tw {
 
@@ -24,7 +25,8 @@ void ParallaxEffect::Update() {
     Transform& t = transform();
     Vector3 position = t.position();
     position.y = camera.y;
-    position.x += (camera.x - lastTargetX) * parallaxSpeed;
+    // With reduced motion the layer travels with the camera: it holds still on the screen.
+    position.x += (camera.x - lastTargetX) * (ReduceMotion::On() ? 1.0f : parallaxSpeed);
     t.SetPosition(position);
     lastTargetX = camera.x;
     const Ref<GameObject>& right = layers[static_cast<std::size_t>(rightIndex)];

@@ -2,10 +2,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "frontend/ReduceMotion.h"
 
 namespace tw {
 
 void TimebarAnimation::Update() {
+    if (ReduceMotion::On()) return;  // the stripes hold still
     float& x = transform().localPosition.x;
     x += speed * Time::deltaTime();
     if (x > maxOffset)

@@ -10,7 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "content/Painter.h"
 #include "content/PickupArt.h"
+#include "content/Sdf.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
@@ -29,6 +31,7 @@
 #include "run/DestroyInTime.h"
 #include "run/GameManager.h"
 #include "run/HUDManager.h"
+#include "run/PickupCue.h"
 #include "run/PlayerController.h"
 #include "run/RematchPanel.h"
 #include "run/TimebarAnimation.h"
@@ -91,6 +94,17 @@ constexpr float kBannerSeconds = 1.6f;
 /// The stripes of the time bar repeat every this many units and drift left.
 constexpr float kStripePeriod = static_cast<float>(UiArt::kTimeBarStripePeriod);
 constexpr float kStripeSpeed = -40.0f;
+
+/// The time bar's warning over the match's last seconds.
+constexpr float kLowTimeSeconds = 3.0f;
+constexpr Color kLowTimeColor{1.0f, 0.25f, 0.2f, 1.0f};
+constexpr float kLowTimePulseHz = 2.5f;
+/// The glow a coin or clock pickup flares behind its HUD icon.
+constexpr float kPickupCueSeconds = 0.5f;
+constexpr float kPickupCueAlpha = 0.9f;
+constexpr float kPickupCueSwell = 0.6f;
+constexpr Color kCoinGlow = Color::Hex(0xFFE27A);
+constexpr Color kClockGlow = Color::Hex(0x9BF0FF);
 
 // ---------------------------------------------------------------------------------------------------
 // Scene-side helpers.
@@ -226,6 +240,23 @@ Image& TimeBarInto(GameObject& bar, int width, int height, bool stripes) {
     return fill;
 }
 
+/// A soft round glow, out until a pickup flares it; placed before the icon it sits behind.
+PickupCue& PickupGlow(GameObject& parent, const std::string& name, const Place& place, Color tint) {
+    ArtCache::Picture glow = Art().Get("ui/pickupGlow", [] {
+        constexpr int kSide = 128;
+        Painter painter(kSide, kSide);
+        painter.FillSoft(Sdf::Circle({kSide * 0.5f, kSide * 0.5f}, kSide * 0.3f), Color::white(), kSide * 0.18f);
+        return painter.ToBitmap("pickupGlow");
+    });
+    Image& image = Picture(parent, name, place, glow);
+    image.color = Color(tint.r, tint.g, tint.b, 0.0f);
+    auto& cue = image.gameObject().AddComponent<PickupCue>();
+    cue.seconds = kPickupCueSeconds;
+    cue.peakAlpha = kPickupCueAlpha;
+    cue.swell = kPickupCueSwell;
+    return cue;
+}
+
 GameObject& Banner(GameObject& canvas, const std::string& name, Vector2 size, const std::string& sample) {
     GameObject& banner = Element(canvas, name, Centred({0, 0}, size));
     Image& ribbon = banner.AddComponent<Image>();
@@ -287,6 +318,12 @@ void BuildTopBar(GameObject& canvas, HUDManager& hud, PanelMotion& motion, Built
     GameObject& timeBar = Element(
         bar, "TimeBar", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {kBarShift, -224}, {kBarWidth, kBarHeight}});
     hud.TimeBar = &TimeBarInto(timeBar, kBarWidth, kBarHeight, true);
+    hud.lowTimeSeconds = kLowTimeSeconds;
+    hud.lowTimeColor = kLowTimeColor;
+    hud.lowTimePulseHz = kLowTimePulseHz;
+    hud.clockCue = &PickupGlow(bar, "ClockGlow",
+                               {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {kBarShift - kBarWidth * 0.5f - 20, -194}, {130, 130}},
+                               kClockGlow);
     Picture(bar, "TimeBarClock",
             {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {kBarShift - kBarWidth * 0.5f - 20, -214}, {90, 90}},
             Art().PickupPicture(Pickup::Clock));
@@ -296,6 +333,7 @@ void BuildTopBar(GameObject& canvas, HUDManager& hud, PanelMotion& motion, Built
 void BuildStats(GameObject& canvas, HUDManager& hud) {
     Image& plate = Picture(canvas, "Stats", FromTopRight(30, 30, {300, 170}), PlateArt(300, 170), false);
     GameObject& stats = plate.gameObject();
+    hud.coinCue = &PickupGlow(stats, "CoinGlow", FromTopLeft(-11, -17, {130, 130}), kCoinGlow);
     Picture(stats, "CoinIcon", FromTopLeft(18, 12, {72, 72}), Art().PickupPicture(Pickup::Coin));
     hud.MoneyText = &Label(stats, "Coins", FromTopLeft(100, 8, {182, 80}), "0",
                            {58, FontStyle::Bold, Color::white(), TextAnchor::MiddleRight});

@@ -28,6 +28,7 @@
 #include "frontend/InfiniteRotation.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/LocalizedText.h"
+#include "frontend/ReduceMotion.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SceneTransition.h"
 #include "progression/Characters.h"
@@ -89,6 +90,7 @@ enum class Way { drop, pop, clear };
 struct CurtainMotion {
     Ref<Image> plate;
     std::vector<Ref<RectTransform>> stickers;
+    std::vector<Ref<Image>> faces;  ///< each sticker's image, faded in place under reduced motion
     std::vector<float> tilt;   ///< degrees each sticker rests at
     std::vector<float> delay;  ///< 0..1: when in the move each sticker sets off
     /// How much of the screen is covered, 0 to 1, and where the current state began.
@@ -97,6 +99,8 @@ struct CurtainMotion {
 
     void Pose(float c, Way way) {
         coverage = Clamp01(c);
+        // Read at every pose, so a curtain already up follows a change of the setting.
+        const bool fade = ReduceMotion::On();
         if (plate) {
             const float alpha = way == Way::clear ? EaseOut(coverage) : Clamp01(coverage * 1.6f);
             plate->color = Color(1.0f, 1.0f, 1.0f, alpha);
@@ -106,9 +110,12 @@ struct CurtainMotion {
             if (!rt) continue;
             // Each sticker takes 55% of the move, starting at its own moment.
             const float p = Clamp01((coverage - delay[k] * 0.45f) / 0.55f);
+            if (Image* face = k < faces.size() ? faces[k].get() : nullptr)
+                face->color = Color(1.0f, 1.0f, 1.0f, fade ? p : 1.0f);
             Transform& t = rt->transform();
             float y = 0.0f, scale = 1.0f, angle = tilt[k];
-            switch (way) {
+            // A fading wall keeps every sticker at rest, only its alpha moving.
+            if (!fade) switch (way) {
                 case Way::drop:
                     y = (1.0f - EaseOutBack(p)) * kOffScreen;
                     angle += (1.0f - p) * 35.0f;
@@ -402,6 +409,7 @@ GameObject& BuildSceneTransition(Scene& scene, bool opensCovered) {
         image.raycastTarget = false;
         image.SetEnabled(false);  // bare until the loader dresses the wall
         motion->stickers.emplace_back(&RectTransform::Of(piece));
+        motion->faces.emplace_back(&image);
         motion->tilt.push_back((Scatter(uk, 6) - 0.5f) * 28.0f);
         // Bottom rows first, so the wall piles up from the floor.
         motion->delay.push_back(0.8f * static_cast<float>(row) / kWallRows + 0.2f * Scatter(uk, 7));

@@ -11,6 +11,7 @@
 #include "frontend/FlagImage.h"
 #include "frontend/MenuManager.h"
 #include "frontend/OutboundLinks.h"
+#include "frontend/ReduceMotion.h"
 #include "scenes/MainMenuBuilders.h"
 #include "services/PlayGamesScript.h"
 
@@ -35,6 +36,25 @@ Place Cell(int i, int count) {
     const float y = kFirstRow + (i / 2) * kRowStep;
     if (i == count - 1 && count % 2 == 1) return FromTopLeft((kCardWidth - kButtonSize.x) * 0.5f, y, kButtonSize);
     return i % 2 == 0 ? FromTopLeft(kColumnInset, y, kButtonSize) : FromTopRight(kColumnInset, y, kButtonSize);
+}
+
+/// The "Reduce motion" toggle: its face shows a pause glyph while motion is held back, a play glyph
+/// while everything moves.
+void BindReduceMotionToggle(MenuManager& menu) {
+    Button& toggle = *menu.reduceMotion;
+    auto moving = SpriteOf(Art().IconGlyph(Icon::play));
+    auto held = SpriteOf(Art().IconGlyph(Icon::pause));
+    const Ref<Image> glyph = &IconOf(toggle);
+    auto show = [glyph, moving, held] {
+        if (glyph) glyph->sprite = ReduceMotion::On() ? held : moving;
+    };
+    show();
+    const Ref<MenuManager> m = &menu;
+    Bind(toggle, [m, show] {
+        ReduceMotion::Set(!ReduceMotion::On());
+        show();
+        if (m) m->buttonSound();
+    });
 }
 
 }  // namespace
@@ -65,6 +85,8 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
             : Entry{&menu.signIn, "SignInButton", ButtonColor::green, Icon::star, "", player},
         {&menu.muteMusic, "MusicButton", ButtonColor::orange, Icon::musicOn, "musicButton", "Music"},
         {&menu.muteSFX, "SoundButton", ButtonColor::orange, Icon::soundOn, "soundButton", "Sound effects"},
+        {&menu.reduceMotion, "ReduceMotionButton", ButtonColor::orange, Icon::play, "reduceMotionButton",
+         "Reduce motion"},
         {&menu.tutorial, "TutorialButton", ButtonColor::green, Icon::play, "tutorialButton", "Tutorial"},
         {&menu.achievements, "AchievementsButton", ButtonColor::pink, Icon::star, "achievementsButton",
          "Achievements"},
@@ -140,6 +162,7 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
         m->ToggleMuteSFX();
         m->buttonSound();
     });
+    BindReduceMotionToggle(menu);
     Bind(*menu.tutorial, WithSound(menu, &MenuManager::Tutorial));
     Bind(*menu.achievements, WithSound(menu, &MenuManager::ShowAchievements));
     Bind(*menu.leaderboard, WithSound(menu, &MenuManager::ShowLeaderboard));

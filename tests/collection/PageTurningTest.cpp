@@ -22,6 +22,7 @@
 #include "engine/SilentAudioBackend.h"
 #include "frontend/SceneLoader.h"
 #include "support/TestClips.h"
+#include "support/ReducedMotion.h"
 
 namespace tw::test {
 namespace {
@@ -384,6 +385,20 @@ TEST_F(PageTurns, ResizedImageKeepsItsSpriteShapeAtItsHeight) {
     Step();
     EXPECT_FLOAT_EQ(RectTransform::Of(image.gameObject()).sizeDelta().x, 1920.0f / 60.0f * 30.0f);
     EXPECT_FLOAT_EQ(RectTransform::Of(image.gameObject()).rect().h, 1920.0f);
+}
+
+TEST_F(PageTurns, TurnsJumpToTheirEndWithReducedMotion) {
+    ReducedMotion reduced;
+    Build(3);
+    manager->NextPageAuto();
+    Step(2);
+    ExpectResting(1);
+    EXPECT_EQ(PageSounds(), 2) << "each page still sounds its turn";
+
+    manager->PreviousPageAuto();
+    Step(2);
+    ExpectResting(0);
+
 }
 
 }  // namespace

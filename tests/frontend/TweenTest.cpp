@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,6 +30,7 @@
 #include "frontend/OneSidedSprite.h"
 #include "frontend/PlaySymbolAdjust.h"
 #include "frontend/RichText.h"
+#include "support/ReducedMotion.h"
 #include "support/TestWorld.h"
 
 namespace tw::test {
@@ -735,6 +739,60 @@ TEST_F(Tweens, FlotaTiltsForHalfItsTravelTimeThenComesBack) {
     StepSeconds(0.5f);
     EXPECT_FALSE(flota.IsRoutineRunning("SlerpRotation"));
     EXPECT_EQ(floater.transform().localEulerAngles, Vector3::zero());
+}
+
+// With reduced motion every pop-up tween lands on its end pose at once; with motion it is still on its way.
+TEST_F(Tweens, PopUpTweensJumpToTheirEndWithReducedMotion) {
+    const Vector3 end{0.0f, 400.0f, 0.0f};
+    using Start = std::function<void()>;
+    struct Kind {
+        const char* name;
+        std::function<Start(GameObject&)> make;
+    };
+    const Kind kinds[] = {
+        {"AnimatedEntry",
+         [](GameObject& o) -> Start {
+             auto& entry = o.AddComponent<AnimatedEntry>();
+             entry.startPos = {0.0f, -900.0f, 0.0f};
+             entry.effectTime = 0.5f;
+             return [&entry] { entry.StartAnimation(); };
+         }},
+        {"AnimatedPos",
+         [end](GameObject& o) -> Start {
+             auto& pos = o.AddComponent<AnimatedPos>();
+             pos.endPos = end;
+             pos.effectTime = 0.5f;
+             return [&pos] { pos.StartAnimation(); };
+         }},
+        {"AnimatedPosSimple",
+         [end](GameObject& o) -> Start {
+             auto& simple = o.AddComponent<AnimatedPosSimple>();
+             simple.endPos = end;
+             simple.effectTime = 0.5f;
+             return [&simple] { simple.StartAnimation(); };
+         }},
+    };
+    for (const bool reduced : {false, true}) {
+        for (const Kind& kind : kinds) {
+            auto object = GameObject::New(kind.name);
+            // The entry's end pose is where it is placed; the others start from there.
+            const bool entry = std::string(kind.name) == "AnimatedEntry";
+            object->transform().localPosition = entry ? end : Vector3::zero();
+            const Start start = kind.make(*object);
+            GameObject& placed = Place(std::move(object));
+            Step();
+            std::optional<ReducedMotion> motion;
+            if (reduced) motion.emplace();
+            start();
+            Step(2);
+            const float y = placed.transform().localPosition.y;
+            if (reduced)
+                EXPECT_FLOAT_EQ(y, end.y) << kind.name;
+            else
+                EXPECT_GT(std::fabs(y - end.y), 1.0f) << kind.name << " is still on its way";
+            placed.SetActive(false);
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "run/TimebarAnimation.h"
 #include "save/ProgressManager.h"
 #include "support/GameWorld.h"
+#include "support/ReducedMotion.h"
 
 namespace tw::test {
 namespace {
@@ -296,6 +298,68 @@ TEST_F(HudPieces, FloatingTextFadesInRisesHoldsFadesOutAndDropsBack) {
     EXPECT_LE(risen, 92);
     EXPECT_EQ(alphas.back(), 0.0f);
     EXPECT_NEAR(heights.back(), 100.0f + 0.5f * static_cast<float>(risen) - static_cast<float>(risen / 2), 1e-3f);
+}
+
+TEST_F(Hud, TimeBarWarnsInTheLastThreeSecondsAndNotBefore) {
+    const Color normal = hud->TimeBar->color;
+    match->GameStarted = true;
+    struct Case {
+        float used;
+        bool warns;
+    };
+    // 15 s to a bar; a clock can give time back, which ends the warning.
+    const Case cases[] = {{0.0f, false}, {11.9f, false}, {12.0f, true}, {14.9f, true}, {10.0f, false}, {13.0f, true}};
+    for (const Case& c : cases) {
+        match->time = c.used;
+        Step();
+        EXPECT_EQ(hud->LowTimeShown(), c.warns) << c.used << " s used";
+        const Color shown = hud->TimeBar->color;
+        if (c.warns)
+            EXPECT_LT(shown.g, normal.g * 0.8f) << "reddened at " << c.used;
+        else
+            EXPECT_EQ(shown, normal) << "its own colour at " << c.used;
+    }
+    match->GameStarted = false;
+    Step();
+    EXPECT_FALSE(hud->LowTimeShown()) << "no warning outside a running match";
+}
+
+TEST_F(Hud, LowTimeWarningPulsesUnlessMotionIsReduced) {
+    match->GameStarted = true;
+    match->time = 13.0f;
+    for (const bool reduced : {false, true}) {
+        std::optional<ReducedMotion> motion;
+        if (reduced) motion.emplace();
+        float lowest = 1.0f, highest = 0.0f;
+        for (int frame = 0; frame < 30; ++frame) {
+            Step();
+            lowest = std::min(lowest, hud->TimeBar->color.g);
+            highest = std::max(highest, hud->TimeBar->color.g);
+        }
+        ASSERT_TRUE(hud->LowTimeShown());
+        if (reduced)
+            EXPECT_FLOAT_EQ(lowest, highest) << "a steady warning";
+        else
+            EXPECT_GT(highest - lowest, 0.2f) << "a pulsing warning";
+    }
+}
+
+TEST_F(HudPieces, FloatingTextFadesInPlaceWithReducedMotion) {
+    ReducedMotion reduced;
+    GameObject& object = SceneManager::GetActiveScene().Create("Floating");
+    object.transform().localPosition = {0.0f, 100.0f, 0.0f};
+    Text& label = object.AddComponent<Text>();
+    auto& floating = object.AddComponent<FloatingText>();
+    Step();
+    floating.startMovement();
+    float brightest = 0.0f;
+    for (int frame = 0; frame < 200 && floating.showing; ++frame) {
+        Step();
+        brightest = std::max(brightest, label.color.a);
+        ASSERT_FLOAT_EQ(object.transform().localPosition.y, 100.0f) << frame;
+    }
+    EXPECT_FALSE(floating.showing);
+    EXPECT_EQ(brightest, 1.0f) << "it still shows";
 }
 
 }  // namespace

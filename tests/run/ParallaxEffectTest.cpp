@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/SceneManager.h"
 #include "run/ParallaxEffect.h"
+#include "support/ReducedMotion.h"
 #include "support/TestWorld.h"
 
 namespace tw::test {
@@ -107,6 +108,19 @@ TEST_F(ParallaxWorld, ScrollLeftMirrorsAndItsIndicesWrapToTheLast) {
         EXPECT_FLOAT_EQ(tile.y, 1.0f);
         EXPECT_EQ(p.leftIndex, c.left);
         EXPECT_EQ(p.rightIndex, c.right);
+    }
+}
+
+TEST_F(ParallaxWorld, HoldsStillOnTheScreenWithReducedMotion) {
+    ReducedMotion reduced;
+    ParallaxEffect& p = Make(5, 0.5f);
+    Step();
+    for (float x : {4.0f, 30.0f, 75.0f}) {
+        MoveCamera(x);
+        Step();
+        // Where the camera goes the layer goes: no tile slides across the view, none is recycled.
+        EXPECT_FLOAT_EQ(p.transform().position().x - x, 0.0f) << "camera at " << x;
+        EXPECT_EQ(p.leftIndex, 0);
     }
 }
 

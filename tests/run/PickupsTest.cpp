@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/BoxCollider2D.h"
+#include "engine/Image.h"
 #include "engine/Prefab.h"
 #include "engine/Rigidbody2D.h"
+#include "engine/SceneManager.h"
+#include "run/HUDManager.h"
 #include "run/MatchFixture.h"
 #include "run/ObstaculoRebote.h"
+#include "run/PickupCue.h"
+#include "support/ReducedMotion.h"
 
 namespace tw::test {
 namespace {
@@ -160,6 +166,53 @@ TEST_F(ReboteWorld, PushesBackABodyWhoseLastMoveWasAWalkOrAJump) {
     Step(3);
     for (std::size_t i = 0; i < bodies.size(); ++i)
         EXPECT_FLOAT_EQ(bodies[i]->velocity().x, cases[i].vx) << cases[i].what;
+}
+
+TEST_F(PickupWorld, CoinsAndClocksFlareTheirHudGlowForAMutedPlayer) {
+    Play();
+    GameObject& hudObject = SceneManager::GetActiveScene().Create("HUD");
+    auto& hud = hudObject.AddComponent<HUDManager>();
+    auto glow = [&](const char* name) {
+        GameObject& o = hudObject.CreateChild(name);
+        o.AddComponent<Image>();
+        auto& cue = o.AddComponent<PickupCue>();
+        cue.seconds = 0.5f;
+        return Ref<PickupCue>(&cue);
+    };
+    hud.coinCue = glow("CoinGlow");
+    hud.clockCue = glow("ClockGlow");
+    Step();
+    auto alpha = [](const Ref<PickupCue>& cue) { return cue->GetComponent<Image>()->color.a; };
+    EXPECT_EQ(alpha(hud.coinCue), 0.0f);
+    EXPECT_EQ(alpha(hud.clockCue), 0.0f);
+
+    struct Case {
+        const Prefab& pickup;
+        Ref<PickupCue> lit, dark;
+        bool reduced;
+    };
+    const Case cases[] = {{MatchTemplates::Moneda(), hud.coinCue, hud.clockCue, false},
+                          {MatchTemplates::Reloj(), hud.clockCue, hud.coinCue, false},
+                          {MatchTemplates::Moneda(), hud.coinCue, hud.clockCue, true}};
+    float x = -30.0f;
+    for (const Case& c : cases) {
+        std::optional<ReducedMotion> motion;
+        if (c.reduced) motion.emplace();
+        x -= 5.0f;
+        PlaceAt(c.pickup, {x, 10.0f, 0.0f});
+        Step();
+        TouchWithPlayer({x, 10.0f, 0.0f});
+        EXPECT_GT(alpha(c.lit), 0.5f);
+        EXPECT_EQ(alpha(c.dark), 0.0f);
+        StepSeconds(0.2f);
+        const float scale = c.lit->transform().localScale.x;
+        if (c.reduced)
+            EXPECT_FLOAT_EQ(scale, 1.0f) << "a glow that only fades";
+        else
+            EXPECT_GT(scale, 1.1f) << "a glow that swells as it fades";
+        StepSeconds(0.4f);
+        EXPECT_EQ(alpha(c.lit), 0.0f) << "out again";
+    }
 }
 
 }  // namespace

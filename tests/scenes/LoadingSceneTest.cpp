@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "engine/Bitmap.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -26,6 +29,7 @@
 #include "services/GamesServiceBackend.h"
 #include "support/FileBytes.h"
 #include "support/GameWorld.h"
+#include "support/ReducedMotion.h"
 
 namespace tw::test {
 namespace {
@@ -207,6 +211,47 @@ TEST_F(LaunchWorld, LeavingAMatchForTheMenuSavesAndGoesBehindTheCurtain) {
     EXPECT_TRUE(loader.IsLoadingScene());
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
     ASSERT_TRUE(StepUntil(InMenu));
+}
+
+class CurtainWall : public GameWorld {};
+
+TEST_F(CurtainWall, FadesInPlaceInsteadOfDroppingWithReducedMotion) {
+    for (const bool reduced : {false, true}) {
+        std::optional<ReducedMotion> motion;
+        if (reduced) motion.emplace();
+        GameObject& curtain = BuildSceneTransition(SceneManager::GetActiveScene(), false);
+        Step();
+        Animator& states = *curtain.GetComponent<Animator>();
+        // Every child but the last panel is a sticker.
+        auto count = [&](const std::function<bool(RectTransform&, Image&)>& holds) {
+            int n = 0;
+            for (int i = 0; i + 1 < curtain.childCount(); ++i) {
+                GameObject& sticker = curtain.GetChild(i);
+                if (holds(RectTransform::Of(sticker), *sticker.GetComponent<Image>())) ++n;
+            }
+            return n;
+        };
+        auto away = [](RectTransform& rt, Image&) { return std::fabs(rt.anchoredPosition().y) > 1.0f; };
+        auto halfSeen = [](RectTransform&, Image& image) { return image.color.a > 0.05f && image.color.a < 0.95f; };
+        auto settled = [](RectTransform& rt, Image& image) {
+            return rt.anchoredPosition().y == 0.0f && image.color.a == 1.0f;
+        };
+
+        states.SetTrigger("FadeIn");
+        StepSeconds(0.3f);  // about halfway through the covering
+        if (reduced) {
+            EXPECT_EQ(count(away), 0) << "a sticker travelled";
+            EXPECT_GT(count(halfSeen), 0) << "the wall does not fade";
+        } else {
+            EXPECT_GT(count(away), 0) << "the wall does not drop";
+            EXPECT_EQ(count(halfSeen), 0);
+        }
+        StepSeconds(0.6f);
+        EXPECT_TRUE(states.IsInState("Covered")) << (reduced ? "fading" : "dropping");
+        EXPECT_EQ(count(settled), curtain.childCount() - 1) << (reduced ? "fading" : "dropping");
+        Destroy(*curtain.parent());
+        Step();
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "frontend/LocalizationManager.h"
 #include "frontend/LogoCenterer.h"
 #include "frontend/MenuManager.h"
+#include "frontend/ReduceMotion.h"
 #include "frontend/SceneLoader.h"
 #include "progression/MissionManager.h"
 #include "progression/MissionSet.h"
@@ -39,6 +40,7 @@
 #include "services/GamesServiceBackend.h"
 #include "services/PlayGamesScript.h"
 #include "services/ServiceScreens.h"
+#include "support/ReducedMotion.h"
 #include "MenuWorld.h"
 
 namespace tw::test {
@@ -601,6 +603,44 @@ TEST_P(MainMenuScreens, HomeSettingsMissionsAndStatisticsPagesLookFinished) {
 INSTANTIATE_TEST_SUITE_P(Phones, MainMenuScreens,
                          ::testing::Values(PhoneShape{1080, 1920}, PhoneShape{1536, 2048}),
                          [](const auto& info) { return Describe(info.param); });
+
+TEST_F(MainMenuWorld, TheSettingsToggleReducesMotionAndTheChoiceIsReadBackAtLaunch) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch();
+    MenuManager& menu = Menu();
+    Click(menu.options);
+    StepSeconds(0.8f);
+    ASSERT_TRUE(menu.reduceMotion);
+    const Image& glyph = kit::IconOf(*menu.reduceMotion);
+    const auto moving = glyph.sprite;
+    EXPECT_FALSE(ReduceMotion::On());
+
+    Click(menu.reduceMotion);
+    EXPECT_TRUE(ReduceMotion::On());
+    EXPECT_NE(glyph.sprite, moving) << "the face shows the choice";
+    Prefs::Reload();
+    EXPECT_TRUE(ReduceMotion::On()) << "written to the preference file";
+
+    Click(menu.reduceMotion);
+    EXPECT_FALSE(ReduceMotion::On());
+    EXPECT_EQ(glyph.sprite, moving);
+    Prefs::Reload();
+    EXPECT_FALSE(ReduceMotion::On());
+}
+
+TEST_F(MainMenuWorld, WithReducedMotionALockedButtonHoldsStillButStillShowsTheHint) {
+    ReducedMotion reduced;
+    Launch();
+    MenuManager& menu = Menu();
+    RectTransform& album = RectTransform::Of(menu.album->gameObject());
+    const Vector2 rest = album.anchoredPosition();
+    Click(menu.album);
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        ASSERT_EQ(album.anchoredPosition(), rest) << "frame " << i;
+    }
+    EXPECT_TRUE(menu.lockedHint->activeSelf());
+}
 
 }  // namespace
 }  // namespace tw::test

@@ -157,7 +157,7 @@ TEST_P(SettingsLayout, TheButtonsFillTheCardTwoToARowWithoutGaps) {
     std::vector<RectF> rects;
     for (const Ref<Button>& b : menu.SettingsButtons())
         if (b != menu.optionsBack) rects.push_back(RectTransform::Of(b->gameObject()).screenRect());
-    ASSERT_EQ(rects.size(), c.links ? 12u : 10u);
+    ASSERT_EQ(rects.size(), c.links ? 13u : 11u);
     std::set<int> rowTops;
     for (std::size_t i = 0; i < rects.size(); ++i) {
         EXPECT_FALSE(RectF::Intersect(rects[i], card).empty());
@@ -168,7 +168,7 @@ TEST_P(SettingsLayout, TheButtonsFillTheCardTwoToARowWithoutGaps) {
         for (std::size_t j = 0; j < i; ++j) EXPECT_TRUE(RectF::Intersect(rects[i], rects[j]).empty()) << i << " " << j;
         rowTops.insert(static_cast<int>(std::lround(rects[i].y)));
     }
-    ASSERT_EQ(rowTops.size(), rects.size() / 2) << "two to a row";
+    ASSERT_EQ(rowTops.size(), (rects.size() + 1) / 2) << "two to a row, an odd last one alone";
     const std::vector<int> tops(rowTops.begin(), rowTops.end());
     const int step = tops[1] - tops[0];
     for (std::size_t i = 1; i < tops.size(); ++i) EXPECT_NEAR(tops[i] - tops[i - 1], step, 1) << "an empty row";

@@ -265,7 +265,7 @@ void Engine::DestroyComponentNow(Component& component) {
     if (it == list.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
-    object.FindRectTransform();
+    object.FindLayoutComponents();
 }
 
 }  // namespace tw

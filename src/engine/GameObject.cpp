@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Assert.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -18,6 +19,7 @@ GameObject::~GameObject() {
     m_life->alive = false;
     m_children.clear();
     m_rectTransform = nullptr;
+    m_canvas = nullptr;
     m_components.clear();
 }
 
@@ -169,6 +171,7 @@ void GameObject::Attach(std::unique_ptr<Component> owned) {
     component.m_gameObject = this;
     m_components.push_back(std::move(owned));
     if (!m_rectTransform) m_rectTransform = dynamic_cast<RectTransform*>(&component);
+    if (!m_canvas) m_canvas = dynamic_cast<Canvas*>(&component);
     if (!activeInHierarchy()) return;
     component.m_awoken = true;
     component.Awake();
@@ -176,10 +179,13 @@ void GameObject::Attach(std::unique_ptr<Component> owned) {
     RefreshLive(component);
 }
 
-void GameObject::FindRectTransform() {
+void GameObject::FindLayoutComponents() {
     m_rectTransform = nullptr;
-    for (const auto& c : m_components)
-        if ((m_rectTransform = dynamic_cast<RectTransform*>(c.get()))) return;
+    m_canvas = nullptr;
+    for (const auto& c : m_components) {
+        if (!m_rectTransform) m_rectTransform = dynamic_cast<RectTransform*>(c.get());
+        if (!m_canvas) m_canvas = dynamic_cast<Canvas*>(c.get());
+    }
 }
 
 void GameObject::Wake() {

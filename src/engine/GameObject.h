@@ -21,6 +21,7 @@ class Scene;
 /// A Scene owns its root objects, an object owns its children and its components. Everyone else
 /// holds a Ref<GameObject>. Objects are made by Scene::Create, GameObject::CreateChild, or (for
 /// prefab builders) GameObject::New, which makes an object outside any scene.
+class Canvas;
 class RectTransform;
 
 class GameObject {
@@ -85,9 +86,12 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        // The interface looks its layout element up on every object every frame: that one is kept at hand.
+        // The interface looks its layout element and canvas up on every object every frame: those are kept
+        // at hand.
         if constexpr (std::is_same_v<T, RectTransform>) {
             return m_rectTransform;
+        } else if constexpr (std::is_same_v<T, Canvas>) {
+            return m_canvas;
         } else {
             for (const auto& c : m_components)
                 if (auto* found = dynamic_cast<T*>(c.get())) return found;
@@ -179,9 +183,10 @@ private:
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
-    /// The first RectTransform among the components, or null.
+    /// The first RectTransform and the first Canvas among the components, or null.
     RectTransform* m_rectTransform = nullptr;
-    void FindRectTransform();
+    Canvas* m_canvas = nullptr;
+    void FindLayoutComponents();
     bool m_activeSelf = true;
     bool m_destroyPending = false;
     /// OnDestroy is being delivered; the object is about to go.

@@ -10,6 +10,7 @@
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Slider.h"
 #include "engine/Sprite.h"
 
 namespace tw {
@@ -80,6 +81,9 @@ public:
     bool refreshPanel = false;
     bool alreadyRefreshPanel = false;
     Ref<Button> muteSFX, muteMusic;
+    Ref<Slider> musicVolumeSlider, sfxVolumeSlider;
+    /// Opens the controls page over the settings page.
+    Ref<Button> controlsButton;
     Ref<Image> muteSFXImage, muteMusicImage;
     SpritePtr SFXOnButton, SFXOffButton, MusicOnButton, MusicOffButton;
     Ref<MissionManager> mm;

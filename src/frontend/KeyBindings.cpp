@@ -14,12 +14,7 @@ constexpr std::array<const char*, KeyBindings::kMoves> kMoveNames = {"Walk", "Ju
 }  // namespace
 
 KeyBindings& KeyBindings::Current() {
-    static KeyBindings bindings = [] {
-        KeyBindings loaded;
-        loaded.Load();
-        loaded.Apply();
-        return loaded;
-    }();
+    static KeyBindings bindings;
     return bindings;
 }
 

@@ -16,7 +16,7 @@ public:
     static constexpr int kSlots = 2;
     using Keys = std::array<KeyCode, kSlots>;
 
-    /// The bindings of this run, read from the preferences on first use and handed to the gesture keys.
+    /// The bindings of this run; the launch loads and applies them (the defaults until then).
     static KeyBindings& Current();
 
     static Keys Defaults(Move move);

@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 #include "engine/Slider.h"
 #include "engine/Sprite.h"
+#include "frontend/ControlsPage.h"
 
 namespace tw {
 
@@ -84,6 +85,7 @@ public:
     Ref<Slider> musicVolumeSlider, sfxVolumeSlider;
     /// Opens the controls page over the settings page.
     Ref<Button> controlsButton;
+    Ref<ControlsPage> controlsPage;
     Ref<Image> muteSFXImage, muteMusicImage;
     SpritePtr SFXOnButton, SFXOffButton, MusicOnButton, MusicOffButton;
     Ref<MissionManager> mm;

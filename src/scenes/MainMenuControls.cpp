@@ -20,7 +20,7 @@ constexpr float kCardWidth = 970.0f;
 constexpr float kFirstRow = 50.0f;
 constexpr float kRowStep = 170.0f;
 constexpr Vector2 kNameSize{330.0f, 140.0f};
-constexpr Vector2 kKeySize{280.0f, 140.0f};
+constexpr Vector2 kKeySize{260.0f, 140.0f};
 constexpr Vector2 kResetSize{560.0f, 150.0f};
 
 struct MoveRow {
@@ -53,9 +53,10 @@ void BuildControlsPage(GameObject& canvas, MenuManager& menu) {
 
     const float rowsHeight = kFirstRow + 4 * kRowStep;
     const float height = rowsHeight + kResetSize.y + 50.0f;
-    GameObject& card = Card(page, "ControlsCard", kCardWidth, height, -100.0f);
+    GameObject& card = Card(page, "ControlsCard", kCardWidth, height, -60.0f);
     auto& controls = page.AddComponent<ControlsPage>();
     controls.panel = &page;
+    menu.controlsPage = &controls;
 
     int slot = 0;
     for (int r = 0; r < 4; ++r) {
@@ -67,15 +68,12 @@ void BuildControlsPage(GameObject& canvas, MenuManager& menu) {
         Localize(name, row.key);
         for (int s = 0; s < KeyBindings::kSlots; ++s, ++slot) {
             const float x = 40.0f + kNameSize.x + 10.0f + s * (kKeySize.x + 20.0f);
+            // A key's name needs no glyph: the caption takes the whole face.
+            const ButtonFace face{ButtonColor::blue, Icon::settings, "", 44, 0.0f, {12.0f, 14.0f}};
             Button& key = CaptionButton(card, std::string("Key") + row.english + std::to_string(s + 1),
-                                        FromTopLeft(x, y, kKeySize), {ButtonColor::blue, Icon::settings, "", 44});
+                                        FromTopLeft(x, y, kKeySize), face);
             IconOf(key).gameObject().SetActive(false);
             Text& caption = CaptionOf(key);
-            // The whole face: a key's name needs no room for a glyph.
-            caption.rectTransform().SetAnchors({0, 0}, {1, 1});
-            caption.rectTransform().SetSizeDelta({-30.0f, -30.0f});
-            caption.rectTransform().SetAnchoredPosition({0, 6});
-            caption.alignment = TextAnchor::MiddleCenter;
             Fitted(caption, 24, 44);
             controls.keyLabels[static_cast<size_t>(slot)] = &caption;
             const Ref<ControlsPage> c = &controls;

@@ -1,12 +1,22 @@
 #include "frontend/ControlsPage.h"
 
 #include "engine/Input.h"
+#include "frontend/LocalizationManager.h"
 
 namespace tw {
+
+void ControlsPage::Localize() {
+    if (!LocalizationManager::instance) return;
+    const LocalizationManager& texts = *LocalizationManager::instance;
+    waitingText = texts.getText("controlsPressKey").value_or(waitingText);
+    spaceText = texts.getText("controlsSpace").value_or(spaceText);
+    backspaceText = texts.getText("controlsBackspace").value_or(backspaceText);
+}
 
 void ControlsPage::Open() {
     if (m_open) return;
     m_open = true;
+    Localize();
     m_listening = -1;
     if (panel) panel->SetActive(true);
     Relabel();
@@ -45,6 +55,7 @@ std::string ControlsPage::KeyLabel(KeyCode key) const {
         case KeyCode::Right: return "\u2192";
         case KeyCode::Down: return "\u2193";
         case KeyCode::Space: return spaceText;
+        case KeyCode::Backspace: return backspaceText;
         default: return Input::KeyName(key);
     }
 }

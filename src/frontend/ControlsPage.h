@@ -21,11 +21,14 @@ public:
     Ref<GameObject> panel;
     /// The captions of the key buttons, move by move, two slots each.
     std::array<Ref<Text>, kSlots> keyLabels;
-    /// Shown in the slot that waits for a key (localized by the scene).
+    /// Shown in the slot that waits for a key.
     std::string waitingText = "Press a key";
-    /// Shown for the space bar.
+    /// Shown for the space bar and the backspace key.
     std::string spaceText = "Space";
+    std::string backspaceText = "Backspace";
 
+    /// Takes the waiting, space and backspace texts of the current language.
+    void Localize();
     void Open();
     void Close();
     bool isOpen() const { return m_open; }

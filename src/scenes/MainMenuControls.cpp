@@ -6,7 +6,6 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "frontend/ControlsPage.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/MenuManager.h"
 #include "scenes/MainMenuBuilders.h"
 
@@ -34,11 +33,6 @@ constexpr MoveRow kRows[] = {
     {Move::crouch, "controlsCrouch", "Crouch"},
     {Move::pause, "controlsPause", "Pause"},
 };
-
-std::string TextOf(const std::string& key, const std::string& english) {
-    if (!LocalizationManager::instance) return english;
-    return LocalizationManager::instance->getText(key).value_or(english);
-}
 
 }  // namespace
 
@@ -104,10 +98,9 @@ void BuildControlsPage(GameObject& canvas, MenuManager& menu) {
     Bind(*menu.controlsButton, [c, m] {
         if (!c) return;
         if (m) m->buttonSound();
-        c->waitingText = TextOf("controlsPressKey", "Press a key");
-        c->spaceText = TextOf("controlsSpace", "Space");
         c->Open();
     });
+    controls.Relabel();
     page.SetActive(false);
 }
 

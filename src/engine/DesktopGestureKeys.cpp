@@ -6,16 +6,42 @@
 
 namespace tw {
 
-std::optional<DesktopGestureKeys::Gesture> DesktopGestureKeys::GestureFor(KeyCode key) {
-    switch (key) {
-        case KeyCode::Space:
-        case KeyCode::Right: return Gesture::Tap;
-        case KeyCode::Up:
-        case KeyCode::W: return Gesture::SwipeUp;
-        case KeyCode::Down:
-        case KeyCode::S: return Gesture::SwipeDown;
-        default: return std::nullopt;
+namespace {
+
+constexpr int kGestures = 3;
+
+std::array<DesktopGestureKeys::KeyPair, kGestures>& KeyTable() {
+    static std::array<DesktopGestureKeys::KeyPair, kGestures> table = {
+        DesktopGestureKeys::DefaultKeys(DesktopGestureKeys::Gesture::Tap),
+        DesktopGestureKeys::DefaultKeys(DesktopGestureKeys::Gesture::SwipeUp),
+        DesktopGestureKeys::DefaultKeys(DesktopGestureKeys::Gesture::SwipeDown),
+    };
+    return table;
+}
+
+}  // namespace
+
+DesktopGestureKeys::KeyPair DesktopGestureKeys::DefaultKeys(Gesture gesture) {
+    switch (gesture) {
+        case Gesture::Tap: return {KeyCode::Space, KeyCode::Right};
+        case Gesture::SwipeUp: return {KeyCode::Up, KeyCode::W};
+        case Gesture::SwipeDown: return {KeyCode::Down, KeyCode::S};
     }
+    return {KeyCode::None, KeyCode::None};
+}
+
+void DesktopGestureKeys::SetKeys(Gesture gesture, KeyPair keys) { KeyTable()[static_cast<size_t>(gesture)] = keys; }
+
+DesktopGestureKeys::KeyPair DesktopGestureKeys::KeysOf(Gesture gesture) {
+    return KeyTable()[static_cast<size_t>(gesture)];
+}
+
+std::optional<DesktopGestureKeys::Gesture> DesktopGestureKeys::GestureFor(KeyCode key) {
+    if (key == KeyCode::None) return std::nullopt;
+    for (int g = 0; g < kGestures; ++g)
+        for (KeyCode bound : KeyTable()[static_cast<size_t>(g)])
+            if (bound == key) return static_cast<Gesture>(g);
+    return std::nullopt;
 }
 
 bool DesktopGestureKeys::OnKeyDown(KeyCode key) {

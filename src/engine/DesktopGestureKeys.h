@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <deque>
 #include <optional>
 
@@ -7,8 +8,8 @@
 
 namespace tw {
 
-/// Keys that play the game's three gestures for desktop players: Space or Right taps, Up or W swipes
-/// up, Down or S swipes down.
+/// Keys that play the game's three gestures for desktop players: by default Space or Right taps, Up or
+/// W swipes up, Down or S swipes down; SetKeys changes them.
 ///
 /// A gesture becomes a synthetic touch queued through Input::QueueTouch over a few frames (down, moves
 /// or a still hold for a tap, up), so it reaches the same touch recognisers as a finger would. Every
@@ -27,7 +28,14 @@ public:
     /// Frames of movement (of holding still, for a tap) between the touch going down and up.
     int swipeMoveFrames = 3;
 
+    /// Two keys per gesture; KeyCode::None leaves a slot empty.
+    using KeyPair = std::array<KeyCode, 2>;
+
     static std::optional<Gesture> GestureFor(KeyCode key);
+    /// The keys of a gesture, for every player of gestures in this process.
+    static void SetKeys(Gesture gesture, KeyPair keys);
+    static KeyPair KeysOf(Gesture gesture);
+    static KeyPair DefaultKeys(Gesture gesture);
 
     /// A key went down: starts its gesture (after those in progress). False for keys without one.
     bool OnKeyDown(KeyCode key);

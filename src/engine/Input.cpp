@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "engine/Assert.h"
@@ -42,6 +44,19 @@ bool Input::RawKeyDown(KeyCode key) {
     const auto& keys = Current().m_keys;
     auto it = keys.find(static_cast<int>(key));
     return it != keys.end() && it->second.down;
+}
+
+const std::vector<KeyCode>& Input::RawKeysDown() { return Current().m_keysDown; }
+
+std::string Input::KeyName(KeyCode key) {
+    if (key == KeyCode::None) return {};
+    return SDL_GetKeyName(static_cast<SDL_Keycode>(key));
+}
+
+KeyCode Input::KeyFromName(const std::string& name) {
+    if (name.empty()) return KeyCode::None;
+    const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    return code == SDLK_UNKNOWN ? KeyCode::None : static_cast<KeyCode>(code);
 }
 
 bool Input::GetKeyUp(KeyCode key) {
@@ -142,6 +157,7 @@ void Input::SampleKeys() {
         state.down = false;
         state.up = false;
     }
+    m_keysDown.clear();
     std::deque<RawKey> later;
     std::vector<int> changed;
     for (const RawKey& event : m_keyQueue) {
@@ -154,6 +170,7 @@ void Input::SampleKeys() {
         if (event.down == state.held) continue;
         state.held = event.down;
         (event.down ? state.down : state.up) = true;
+        if (event.down) m_keysDown.push_back(event.key);
         changed.push_back(code);
     }
     m_keyQueue = std::move(later);

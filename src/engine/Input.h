@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +71,13 @@ public:
     /// This frame's touches and keys whether captured or not.
     static const std::vector<Touch>& rawTouches();
     static bool RawKeyDown(KeyCode key);
+    /// The keys that went down this frame, captured or not, in the order they came.
+    static const std::vector<KeyCode>& RawKeysDown();
+
+    /// A key's name as the preference file keeps it ("Space", "Left", "W"); empty for no key.
+    static std::string KeyName(KeyCode key);
+    /// The key of a name (any case); KeyCode::None for a name that is no key.
+    static KeyCode KeyFromName(const std::string& name);
 
 private:
     friend class Engine;
@@ -98,6 +106,7 @@ private:
     std::vector<Touch> m_touches;
     std::deque<RawTouch> m_touchQueue;
     std::unordered_map<int, KeyState> m_keys;
+    std::vector<KeyCode> m_keysDown;
     std::deque<RawKey> m_keyQueue;
     bool m_captured = false;
     bool m_releasePending = false;

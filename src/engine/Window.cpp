@@ -194,7 +194,8 @@ void Window::HandleEvent(const SDL_Event& event) {
             }
             if (!Engine::HasCurrent()) break;
             Input::QueueKey(key, down);
-            if (down) m_gestureKeys.OnKeyDown(key);
+            // A modal screen (the controls page waiting for a key) takes the keys: no gesture from them.
+            if (down && !Input::captured()) m_gestureKeys.OnKeyDown(key);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

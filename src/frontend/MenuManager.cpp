@@ -609,7 +609,7 @@ std::vector<Ref<Button>> MenuManager::HomeButtons() const { return {play, packs,
 std::vector<Ref<Button>> MenuManager::SettingsButtons() const {
     std::vector<Ref<Button>> buttons{stats,     optionsBack,   achievements,     leaderboard, privacyPolicy,
                                      tutorial,  languageButton, muteSFX,         muteMusic,   twitterButton,
-                                     googlePlayButton, credits, signIn, reduceMotion};
+                                     googlePlayButton, credits, signIn, reduceMotion, controlsButton};
     // A build without the rate or follow address has no such button.
     std::erase_if(buttons, [](const Ref<Button>& b) { return !b; });
     return buttons;

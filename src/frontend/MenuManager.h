@@ -10,7 +10,9 @@
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Slider.h"
 #include "engine/Sprite.h"
+#include "frontend/ControlsPage.h"
 
 namespace tw {
 
@@ -82,6 +84,10 @@ public:
     Ref<Button> muteSFX, muteMusic;
     /// The settings page's "Reduce motion" toggle.
     Ref<Button> reduceMotion;
+    Ref<Slider> musicVolumeSlider, sfxVolumeSlider;
+    /// Opens the controls page over the settings page.
+    Ref<Button> controlsButton;
+    Ref<ControlsPage> controlsPage;
     Ref<Image> muteSFXImage, muteMusicImage;
     SpritePtr SFXOnButton, SFXOffButton, MusicOnButton, MusicOffButton;
     Ref<MissionManager> mm;

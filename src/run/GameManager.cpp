@@ -13,6 +13,7 @@
 #include "engine/Singleton.h"
 #include "engine/Time.h"
 #include "frontend/AudioManager.h"
+#include "frontend/KeyBindings.h"
 #include "frontend/SceneLoader.h"
 #include "progression/Characters.h"
 #include "progression/MissionManager.h"
@@ -108,7 +109,9 @@ void GameManager::TimeOut() {
 }
 
 void GameManager::HandleBackKey() {
-    if (!Input::GetKeyDown(KeyCode::Escape) || !canBackPauseButton) return;
+    // Escape is the phone's back key; the player's pause keys do the same.
+    const bool pressed = Input::GetKeyDown(KeyCode::Escape) || KeyBindings::Current().PauseKeyDown();
+    if (!pressed || !canBackPauseButton) return;
     if (Paused) {
         ContinueGame();
         CanvasTrigger("Pause_close");

@@ -78,6 +78,8 @@ void BuildMissionsPage(GameObject& canvas, MenuManager& menu, MissionManager& mi
 void BuildStatsPage(GameObject& canvas, MenuManager& menu);
 void BuildCreditsPage(GameObject& canvas, MenuManager& menu);
 void BuildPanels(GameObject& canvas, MenuManager& menu);
+/// The controls page, opened by the settings page's controls button.
+void BuildControlsPage(GameObject& canvas, MenuManager& menu);
 
 /// The six language flags, in language-index order (English, Spanish, Portuguese, French, German,
 /// Italian), drawn at `width` x `height`.

@@ -1,6 +1,7 @@
 // The settings page of the main menu: statistics and credits, the language chooser's button with the
 // current flag, the games-service player (or its sign-in), the music and sound toggles, the tutorial,
-// the games service's screens, the privacy text and the outbound links this build has.
+// the games service's screens, the privacy text and the outbound links this build has; under them the
+// music and effects rows, each a mute toggle beside its volume slider.
 
 #include <memory>
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Slider.h"
+#include "frontend/AudioManager.h"
 #include "frontend/FlagImage.h"
 #include "frontend/MenuManager.h"
 #include "frontend/OutboundLinks.h"
@@ -26,8 +29,12 @@ constexpr float kFirstRow = 50.0f;
 constexpr float kRowStep = 178.0f;
 constexpr float kCardWidth = 970.0f;
 constexpr float kCardCentreY = -100.0f;
-/// The card of a full page of six rows; fewer rows shorten it from the bottom.
-constexpr int kFullRows = 6;
+/// The card of a full page of eight rows (six of buttons, two of volumes); fewer rows shorten it from
+/// the bottom.
+constexpr int kFullRows = 8;
+constexpr int kVolumeRows = 2;
+constexpr Vector2 kTrackSize{400.0f, 44.0f};
+constexpr Vector2 kHandleSize{44.0f, 96.0f};
 
 float CardHeight(int rows) { return kFirstRow + (rows - 1) * kRowStep + kButtonSize.y + 20.0f; }
 
@@ -53,6 +60,52 @@ void BindReduceMotionToggle(MenuManager& menu) {
     Bind(toggle, [m, show] {
         ReduceMotion::Set(!ReduceMotion::On());
         show();
+        if (m) m->buttonSound();
+    });
+}
+
+/// A volume slider on its row, right of the row's mute toggle; it starts at `percent`.
+Slider& VolumeSlider(GameObject& card, const std::string& name, float y, int percent) {
+    GameObject& area = Element(card, name, FromTopRight(kColumnInset, y, kButtonSize));
+    Image& track = Picture(area, "Track", Centred({0, 0}, kTrackSize),
+                           WellArt(int(kTrackSize.x), int(kTrackSize.y), 20.0f, kWellFill, kWellEdge, "volumeTrack"),
+                           false);
+    track.raycastTarget = true;  // the whole track takes the finger
+    Image& fill = Picture(track.gameObject(), "Fill", Filling(), SolidArt(kRim, "volumeFill"), false);
+    Image& handle = Picture(track.gameObject(), "Handle", Centred({0, 0}, kHandleSize),
+                            PillArt(int(kHandleSize.x), int(kHandleSize.y), kGold, "volumeHandle"), false);
+    auto& slider = track.gameObject().AddComponent<Slider>();
+    slider.minValue = 0;
+    slider.maxValue = AudioManager::kFullVolume;
+    slider.stepSize = AudioManager::kVolumeStep;
+    slider.fillRect = &fill.rectTransform();
+    slider.handleRect = &handle.rectTransform();
+    slider.SetValueWithoutNotify(percent);
+    return slider;
+}
+
+/// The music and effects rows from `y` down: the mute toggles (which mute on top of the volume) and the
+/// sliders, which apply and keep each volume as it moves.
+void BuildVolumeRows(GameObject& card, MenuManager& menu, float y) {
+    const AudioManager* audio = AudioManager::instance.get();
+    const int music = audio ? audio->musicVolume : AudioManager::StoredVolume(AudioManager::kMusicVolumePref);
+    const int effects = audio ? audio->sfxVolume : AudioManager::StoredVolume(AudioManager::kSFXVolumePref);
+    menu.muteMusic = &MenuButton(card, "MusicButton", FromTopLeft(kColumnInset, y, kButtonSize), ButtonColor::orange,
+                                 Icon::musicOn, "musicButton", "Music", 38);
+    menu.muteSFX = &MenuButton(card, "SoundButton", FromTopLeft(kColumnInset, y + kRowStep, kButtonSize),
+                               ButtonColor::orange, Icon::soundOn, "soundButton", "Sound effects", 38);
+    Slider& musicSlider = VolumeSlider(card, "MusicVolume", y, music);
+    Slider& effectsSlider = VolumeSlider(card, "SoundVolume", y + kRowStep, effects);
+    menu.musicVolumeSlider = &musicSlider;
+    menu.sfxVolumeSlider = &effectsSlider;
+    musicSlider.onValueChanged.push_back([](int percent) {
+        if (AudioManager::instance) AudioManager::instance->SetMusicVolume(percent);
+    });
+    // The click says how loud the effects now are.
+    const Ref<MenuManager> m = &menu;
+    effectsSlider.onValueChanged.push_back([m](int percent) {
+        if (!AudioManager::instance) return;
+        AudioManager::instance->SetSFXVolume(percent);
         if (m) m->buttonSound();
     });
 }
@@ -83,8 +136,6 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
         player.empty()
             ? Entry{&menu.signIn, "SignInButton", ButtonColor::green, Icon::play, "signInButton", "Sign in"}
             : Entry{&menu.signIn, "SignInButton", ButtonColor::green, Icon::star, "", player},
-        {&menu.muteMusic, "MusicButton", ButtonColor::orange, Icon::musicOn, "musicButton", "Music"},
-        {&menu.muteSFX, "SoundButton", ButtonColor::orange, Icon::soundOn, "soundButton", "Sound effects"},
         {&menu.reduceMotion, "ReduceMotionButton", ButtonColor::orange, Icon::play, "reduceMotionButton",
          "Reduce motion"},
         {&menu.tutorial, "TutorialButton", ButtonColor::green, Icon::play, "tutorialButton", "Tutorial"},
@@ -93,6 +144,7 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
         {&menu.leaderboard, "LeaderboardButton", ButtonColor::blue, Icon::arrowRight, "leaderboardButton",
          "Leaderboard"},
         {&menu.privacyPolicy, "PrivacyButton", ButtonColor::grey, Icon::lock, "privacyPolicyButton", "Privacy"},
+        {&menu.controlsButton, "ControlsButton", ButtonColor::grey, Icon::settings, "controlsButton", "Controls"},
     };
     if (links.hasSocial())
         entries.push_back({&menu.twitterButton, "FollowButton", ButtonColor::blue, Icon::share, "followButton",
@@ -102,7 +154,8 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
                            "Rate the game"});
 
     const int count = static_cast<int>(entries.size());
-    const int rows = (count + 1) / 2;
+    const int buttonRows = (count + 1) / 2;
+    const int rows = buttonRows + kVolumeRows;
     const float height = CardHeight(rows);
     GameObject& card =
         Card(page, "SettingsCard", kCardWidth, height, kCardCentreY + (CardHeight(kFullRows) - height) * 0.5f);
@@ -110,6 +163,7 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
         const Entry& e = entries[static_cast<size_t>(i)];
         *e.field = &MenuButton(card, e.name, Cell(i, count), e.color, e.icon, e.key, e.english, 38);
     }
+    BuildVolumeRows(card, menu, kFirstRow + buttonRows * kRowStep);
 
     // The language button shows the flag of the current language.
     std::vector<std::shared_ptr<const Sprite>> flags;
@@ -169,6 +223,7 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
     if (menu.twitterButton) Bind(*menu.twitterButton, WithSound(menu, &MenuManager::LauchTwitterPage));
     if (menu.googlePlayButton) Bind(*menu.googlePlayButton, WithSound(menu, &MenuManager::LaunchGooglePlay));
     Bind(*menu.privacyPolicy, WithSound(menu, &MenuManager::LauchPrivacyPolicy));
+    BuildControlsPage(canvas, menu);
 
     page.SetActive(false);
 }

@@ -19,6 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "frontend/AudioManager.h"
+#include "frontend/KeyBindings.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/NoticeBanner.h"
 #include "frontend/SaveRefusedNotice.h"
@@ -175,6 +176,9 @@ void BuildPersistentObjects(Scene& scene, bool readTexts) {
     BuildHouseRewardCard(scene);
     AdvertBackend::Install(std::make_unique<HouseAdverts>());
     BuildAudioManager(scene);
+    // The player's keys, read again at each launch.
+    KeyBindings::Current().Load();
+    KeyBindings::Current().Apply();
     scene.Create("StatisticsManager").AddComponent<StatisticsManager>();
     BuildNotices(scene);
 }

@@ -290,6 +290,29 @@ TEST_F(WindowInput, GestureKeysPlaySyntheticTouchesOverSeveralFrames) {
     }
 }
 
+TEST_F(WindowInput, TheGestureKeysFollowTheBindingsAndAModalScreenTakesThem) {
+    DesktopGestureKeys::SetKeys(DesktopGestureKeys::Gesture::Tap, {KeyCode::K, KeyCode::None});
+    auto touchesAfter = [&](SDL_Keycode key) {
+        window->HandleEvent(Key(SDL_KEYDOWN, key));
+        window->HandleEvent(Key(SDL_KEYUP, key));
+        int seen = 0;
+        for (int frame = 0; frame < 8; ++frame) {
+            window->PumpEvents();
+            Step();
+            if (FindTouch(DesktopGestureKeys::kFingerId)) ++seen;
+        }
+        return seen;
+    };
+    EXPECT_EQ(touchesAfter(SDLK_SPACE), 0) << "no longer a walk key";
+    EXPECT_GT(touchesAfter(SDLK_k), 0);
+    Input::Capture();
+    Step();
+    EXPECT_EQ(touchesAfter(SDLK_k), 0) << "the key went to the modal screen alone";
+    Input::Release();
+    DesktopGestureKeys::SetKeys(DesktopGestureKeys::Gesture::Tap,
+                                DesktopGestureKeys::DefaultKeys(DesktopGestureKeys::Gesture::Tap));
+}
+
 TEST_F(WindowInput, PressesDuringAGestureFollowItInTurn) {
     window->HandleEvent(Key(SDL_KEYDOWN, SDLK_UP));
     window->HandleEvent(Key(SDL_KEYDOWN, SDLK_SPACE));

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
@@ -73,6 +77,7 @@ class AudioManagers : public TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
+        Prefs::Reload();  // this test's own data folder: the volumes are kept there
         silent = &static_cast<SilentAudioBackend&>(AudioBackend::Install(std::make_unique<SilentAudioBackend>()));
         SceneRegistry::Register("AudioHome", [](Scene& scene) {
             BuildAudioManager(scene);
@@ -281,6 +286,64 @@ TEST_F(AudioManagers, ANewInstanceStartsUnmutedAtTheMixerAssetLevels) {
     EXPECT_FALSE(manager().getMuteMusic());
     EXPECT_FLOAT_EQ(Level("SFXVolume"), kSFXStartDb);
     EXPECT_FLOAT_EQ(Level("MusicVolume"), kMusicStartDb);
+}
+
+TEST_F(AudioManagers, VolumesSetTheGroupLevelsAndTheMutesSitOnTop) {
+    EXPECT_EQ(manager().SetMusicVolume(50), 50);
+    EXPECT_NEAR(Level("MusicVolume"), -10.0f + 20.0f * std::log10(0.5f), 1e-3f);
+    EXPECT_FLOAT_EQ(Level("SFXVolume"), kSFXStartDb) << "the other group is left alone";
+
+    // Muted, a new volume is kept but not heard until the unmute.
+    manager().setMusicMute();
+    EXPECT_EQ(manager().SetMusicVolume(20), 20);
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), -80.0f);
+    manager().setMusicMute();
+    EXPECT_NEAR(Level("MusicVolume"), -10.0f + 20.0f * std::log10(0.2f), 1e-3f);
+
+    // Out of range and between steps: clamped and snapped; 0 % is as silent as a mute.
+    EXPECT_EQ(manager().SetSFXVolume(300), 100);
+    EXPECT_FLOAT_EQ(Level("SFXVolume"), -10.0f);
+    EXPECT_EQ(manager().SetSFXVolume(-5), 0);
+    EXPECT_FLOAT_EQ(Level("SFXVolume"), -80.0f);
+    EXPECT_EQ(manager().SetSFXVolume(36), 40);
+}
+
+TEST_F(AudioManagers, KeptVolumesAreAppliedAtTheNextLaunch) {
+    manager().SetMusicVolume(30);
+    manager().SetSFXVolume(70);
+    Destroy(manager().gameObject());
+    Step();
+    Prefs::Reload();  // only what reached prefs.json
+    LoadScene("AudioHome");
+    Step();
+    ASSERT_TRUE(AudioManager::instance);
+    EXPECT_EQ(manager().musicVolume, 30);
+    EXPECT_EQ(manager().sfxVolume, 70);
+    EXPECT_NEAR(Level("MusicVolume"), -10.0f + 20.0f * std::log10(0.3f), 1e-3f);
+    EXPECT_NEAR(Level("SFXVolume"), -10.0f + 20.0f * std::log10(0.7f), 1e-3f);
+    EXPECT_FALSE(manager().getMuteMusic()) << "mutes are not kept";
+}
+
+TEST_F(AudioManagers, AHandEditedVolumeIsIgnoredForFullVolume) {
+    // What prefs.json holds for the music volume, and the effects volume kept beside it.
+    for (const char* stored : {"300", "-10", "55", "\"loud\""}) {
+        Destroy(manager().gameObject());
+        Step();
+        {
+            std::ofstream file(std::filesystem::path(dataDir()) / "prefs.json", std::ios::trunc);
+            const bool text = stored[0] == '"';
+            file << "{\"ints\": {\"SFXVolumePercent\": 40" << (text ? "" : ", \"MusicVolumePercent\": ")
+                 << (text ? "" : stored) << "}, \"strings\": {" << (text ? "\"MusicVolumePercent\": " : "")
+                 << (text ? stored : "") << "}}";
+        }
+        Prefs::Reload();
+        LoadScene("AudioHome");
+        Step();
+        ASSERT_TRUE(AudioManager::instance) << stored;
+        EXPECT_EQ(manager().musicVolume, 100) << stored;
+        EXPECT_FLOAT_EQ(Level("MusicVolume"), -10.0f) << stored;
+        EXPECT_EQ(manager().sfxVolume, 40) << stored << ": a good neighbour is kept";
+    }
 }
 
 struct TriggerCase {

@@ -30,6 +30,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "frontend/KeyBindings.h"
 #include "progression/Characters.h"
 #include "progression/ReskinAnimator.h"
 #include "run/CameraPlayer.h"
@@ -271,10 +272,13 @@ TEST_F(GameScene, EachMoveAnswersAtOnceClimbsOneStepAndTheHudFollows) {
 TEST_F(GameScene, PausingBringsThePauseMenuOnScreenAndHoldsTheMatch) {
     struct Way {
         const char* name;
-        bool buttons;  // else the back key
+        bool buttons;  // else `key`
+        KeyCode key = KeyCode::Escape;
     };
     Open();
-    for (const Way way : {Way{"back key", false}, Way{"buttons", true}}) {
+    // The player's own pause key does what the back key does.
+    ASSERT_TRUE(KeyBindings::Current().Bind(KeyBindings::Move::pause, 0, KeyCode::Q));
+    for (const Way way : {Way{"back key", false}, Way{"buttons", true}, Way{"player's pause key", false, KeyCode::Q}}) {
         SCOPED_TRACE(way.name);
         LoadScene("Game");
         Step();
@@ -286,7 +290,7 @@ TEST_F(GameScene, PausingBringsThePauseMenuOnScreenAndHoldsTheMatch) {
         if (way.buttons)
             Tap(TouchPointOf("PauseButton"));
         else
-            PressKey(KeyCode::Escape);
+            PressKey(way.key);
         ASSERT_TRUE(Match().Paused);
         EXPECT_EQ(Match().score, 1) << "the touch that paused also moved the player";
         EXPECT_EQ(Player().keyPressed, 0) << "the press on the pause button also reached the player";
@@ -307,7 +311,7 @@ TEST_F(GameScene, PausingBringsThePauseMenuOnScreenAndHoldsTheMatch) {
         if (way.buttons)
             Tap(TouchPointOf("ContinueButton"));
         else
-            PressKey(KeyCode::Escape);
+            PressKey(way.key);
         StepSeconds(1.0f);
         EXPECT_FALSE(Match().Paused);
         EXPECT_TRUE(OffScreen("PausePanel"));
@@ -320,6 +324,7 @@ TEST_F(GameScene, PausingBringsThePauseMenuOnScreenAndHoldsTheMatch) {
         EXPECT_EQ(Count(log, "Pause_open"), 1);
         EXPECT_EQ(Count(log, "Pause_close"), 1);
     }
+    KeyBindings::Current().ResetToDefaults();
 }
 
 // --- The end of a match -----------------------------------------------------------------------------

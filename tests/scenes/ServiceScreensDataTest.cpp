@@ -13,6 +13,7 @@
 #include "engine/Image.h"
 #include "engine/Prefs.h"
 #include "engine/RectTransform.h"
+#include "engine/Slider.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
@@ -157,7 +158,11 @@ TEST_P(SettingsLayout, TheButtonsFillTheCardTwoToARowWithoutGaps) {
     std::vector<RectF> rects;
     for (const Ref<Button>& b : menu.SettingsButtons())
         if (b != menu.optionsBack) rects.push_back(RectTransform::Of(b->gameObject()).screenRect());
-    ASSERT_EQ(rects.size(), c.links ? 13u : 11u);
+    ASSERT_EQ(rects.size(), c.links ? 14u : 12u);
+    // The two volume sliders sit on the rows of their mute toggles.
+    ASSERT_TRUE(menu.musicVolumeSlider && menu.sfxVolumeSlider);
+    for (const Ref<Slider>& s : {menu.musicVolumeSlider, menu.sfxVolumeSlider})
+        rects.push_back(RectTransform::Of(*s->gameObject().parent()).screenRect());
     std::set<int> rowTops;
     for (std::size_t i = 0; i < rects.size(); ++i) {
         EXPECT_FALSE(RectF::Intersect(rects[i], card).empty());
@@ -168,7 +173,9 @@ TEST_P(SettingsLayout, TheButtonsFillTheCardTwoToARowWithoutGaps) {
         for (std::size_t j = 0; j < i; ++j) EXPECT_TRUE(RectF::Intersect(rects[i], rects[j]).empty()) << i << " " << j;
         rowTops.insert(static_cast<int>(std::lround(rects[i].y)));
     }
-    ASSERT_EQ(rowTops.size(), (rects.size() + 1) / 2) << "two to a row, an odd last one alone";
+    // Two to a row (an odd last button in the middle), then the music and the effects rows.
+    const std::size_t buttons = rects.size() - 4;
+    ASSERT_EQ(rowTops.size(), (buttons + 1) / 2 + 2) << "two to a row";
     const std::vector<int> tops(rowTops.begin(), rowTops.end());
     const int step = tops[1] - tops[0];
     for (std::size_t i = 1; i < tops.size(); ++i) EXPECT_NEAR(tops[i] - tops[i - 1], step, 1) << "an empty row";

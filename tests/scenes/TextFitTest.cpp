@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
+#include "frontend/ControlsPage.h"
 #include "frontend/Language.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/LocalizedText.h"
@@ -141,6 +142,12 @@ public:
         r.Stats_AllPacksOpened = 99999;
     }
 
+    ControlsPage* ControlsOfMenu() {
+        GameObject* menu = Find("MenuManager");
+        MenuManager* manager = menu ? menu->GetComponent<MenuManager>() : nullptr;
+        return manager ? manager->controlsPage.get() : nullptr;
+    }
+
     void LoseTheMatch() {
         Gesture(kMoveJump);  // the first step after the start is a plain one
         StepSeconds(3.0f);
@@ -163,8 +170,14 @@ public:
 
 const std::vector<FitScene>& Scenes() {
     static const std::vector<FitScene> scenes{
-        {"MainMenu", false, nullptr, [](TextFit&) {
+        {"MainMenu", false, nullptr, [](TextFit& world) {
              if (StatisticsRenderer::instance) StatisticsRenderer::instance->UpdateStats();
+             // The controls page's keys in this language, one of them waiting for a key.
+             if (ControlsPage* controls = world.ControlsOfMenu()) {
+                 controls->Localize();
+                 if (!controls->listening()) controls->Listen(KeyBindings::Move::crouch, 0);
+                 controls->Relabel();
+             }
          }},
         // Every slot with its character's name in place of the locked mark.
         {"Album", true, [](TextFit&) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -194,7 +195,8 @@ void Window::HandleEvent(const SDL_Event& event) {
             }
             if (!Engine::HasCurrent()) break;
             Input::QueueKey(key, down);
-            if (down) m_gestureKeys.OnKeyDown(key);
+            // An open menu's focus ring takes the arrows and Space; the match gets them as gestures.
+            if (down && !FocusNavigator::ClaimsKeys()) m_gestureKeys.OnKeyDown(key);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -12,6 +12,8 @@
 #include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
 #include "engine/Canvas.h"
+#include "engine/FocusNavigator.h"
+#include "engine/RectTransform.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/GameObject.h"
@@ -151,6 +153,17 @@ void BuildNotices(Scene& scene) {
     canvas.AddComponent<SaveRefusedNotice>();
 }
 
+/// The ring around the focused button, over every page and panel but under the notices.
+void BuildFocusRing(Scene& scene) {
+    GameObject& object = scene.Create("FocusNavigator");
+    RectTransform::Of(object);
+    object.AddComponent<Canvas>().sortingOrder = 960;
+    auto& navigator = object.AddComponent<FocusNavigator>();
+    navigator.ringColor = Color(1.0f, 0.85f, 0.1f, 1.0f);
+    navigator.thickness = 8.0f;
+    navigator.margin = 6.0f;
+}
+
 }  // namespace
 
 void BuildPersistentObjects(Scene& scene, bool readTexts) {
@@ -177,6 +190,7 @@ void BuildPersistentObjects(Scene& scene, bool readTexts) {
     BuildAudioManager(scene);
     scene.Create("StatisticsManager").AddComponent<StatisticsManager>();
     BuildNotices(scene);
+    BuildFocusRing(scene);
 }
 
 }  // namespace tw

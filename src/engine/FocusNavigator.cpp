@@ -83,6 +83,8 @@ std::vector<Component*> FocusNavigator::Candidates(const FocusScope* scope) {
     std::vector<Component*> found;
     if (!scope) return found;
     Collect(scope->gameObject(), found);
+    for (const Ref<GameObject>& part : scope->alsoInside)
+        if (part && part->activeInHierarchy()) Collect(*part, found);
     std::vector<Component*> open;
     for (Component* c : found)
         if (c->isActiveAndEnabled() && Uncovered(*c)) open.push_back(c);

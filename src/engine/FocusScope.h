@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
 
 namespace tw {
@@ -20,6 +21,9 @@ public:
     Ref<Component> firstSelected;
     /// A panel or pop-up: while it is open nothing outside it can take the focus.
     bool modal = false;
+    /// Elements kept outside the scope's object that belong to it all the same (a row of buttons
+    /// shared by two panels).
+    std::vector<Ref<GameObject>> alsoInside;
     /// Called when the ring cannot move any further that way (a book turns its page here).
     std::function<void(FocusDirection)> onEdge;
     /// The shoulder buttons or Page Up / Page Down: -1 back, +1 on.

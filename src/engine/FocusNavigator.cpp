@@ -123,7 +123,10 @@ void FocusNavigator::OnDestroy() {
     if (g_current == this) g_current = nullptr;
 }
 
-void FocusNavigator::Focus(Component* target) { m_focused = target; }
+void FocusNavigator::Focus(Component* target) {
+    m_focused = target;
+    m_chosen = true;
+}
 
 void FocusNavigator::Update() {
     g_current = this;
@@ -135,9 +138,15 @@ void FocusNavigator::Update() {
     if (scope != m_scope.get()) {
         if (FocusScope* old = m_scope.get()) old->lastFocus = m_focused;
         m_scope = scope;
+        // Coming back to where the player left it counts as their choice.
+        m_chosen = scope && Contains(candidates, scope->lastFocus.get());
         m_focused = Opening(scope, candidates);
     } else if (!Contains(candidates, m_focused.get())) {
         m_focused = Opening(scope, candidates);
+    } else if (!m_chosen && scope && m_focused.get() != scope->firstSelected.get() &&
+               Contains(candidates, scope->firstSelected.get())) {
+        // The page's own first choice unlocked after its neighbours (a panel still sliding in).
+        m_focused = scope->firstSelected;
     }
     m_claims = !candidates.empty();
     if (!scope) return;
@@ -180,6 +189,7 @@ void FocusNavigator::Move(FocusDirection direction, const std::vector<Component*
             return;
     if (Component* next = Nearest(candidates, ScreenRectOf(*from), direction)) {
         m_focused = next;
+        m_chosen = true;
         return;
     }
     if (scope && scope->onEdge) scope->onEdge(direction);

@@ -15,9 +15,11 @@
 #include "collection/AlbumManager.h"
 #include "collection/PacketsManager.h"
 #include "collection/PageManager.h"
+#include "collection/StickerButton.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/FocusNavigator.h"
+#include "engine/FocusScope.h"
 #include "engine/Platform.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
@@ -235,6 +237,23 @@ TEST_P(WithoutMouse, TheWholeVisitFromLaunchToQuit) {
     Press(Act::NextPage);
     ASSERT_TRUE(FramesUntil([&] { return !album.pageManager->IsTurning(); }, 300));
     EXPECT_EQ(album.pageManager->GetCurrentPage(), 1);
+    // A won sticker opens with Enter or A (leafing on to its page); the back key closes it.
+    Ref<Button> sticker;
+    for (int page = 1; page <= album.pagesNumber && !sticker; ++page) {
+        for (Component* one : FocusNavigator::Candidates(FocusScope::Current()))
+            if (!sticker && one->GetComponent<StickerButton>()) sticker = dynamic_cast<Button*>(one);
+        if (sticker || page == album.pagesNumber) break;
+        Press(Act::NextPage);
+        ASSERT_TRUE(FramesUntil([&] { return !album.pageManager->IsTurning(); }, 300));
+        Frames(5);
+    }
+    ASSERT_TRUE(sticker) << "no won sticker on any page";
+    ASSERT_NO_FATAL_FAILURE(Choose(sticker));
+    Frames(static_cast<int>((album.popUpDuration + 0.3f) * 60));
+    EXPECT_TRUE(album.stickerIsPopped);
+    Press(Act::Back);
+    ASSERT_TRUE(FramesUntil([&] { return !album.IsPoppingOrPopped(); }, 300)) << "the sticker did not close";
+    Frames(10);
     Press(Act::Back);
     ASSERT_TRUE(FramesUntil(InMenu)) << "back from the album";
     Frames(90);

@@ -155,7 +155,10 @@ void BuildNotices(Scene& scene) {
 
 /// The ring around the focused button, over every page and panel but under the notices.
 void BuildFocusRing(Scene& scene) {
+    // One ring for the whole run: a later build (the loading screen's) keeps the first.
+    if (FocusNavigator::Current()) return;
     GameObject& object = scene.Create("FocusNavigator");
+    DontDestroyOnLoad(object);
     RectTransform::Of(object);
     object.AddComponent<Canvas>().sortingOrder = 960;
     auto& navigator = object.AddComponent<FocusNavigator>();

@@ -37,6 +37,10 @@ Vector2 Centre(const RectF& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 bool Uncovered(Component& target) {
     const Vector2 centre = Centre(FocusNavigator::ScreenRectOf(target));
     const Vector2 point{centre.x, static_cast<float>(Screen::height()) - centre.y};
+    // Off the screen (a panel waiting below it) nothing can be pressed.
+    if (point.x < 0 || point.y < 0 || point.x > static_cast<float>(Screen::width()) ||
+        point.y > static_cast<float>(Screen::height()))
+        return false;
     Graphic* hit = EventSystem::Raycast(point);
     for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent())
         for (int i = 0; i < o->componentCount(); ++i) {
@@ -142,13 +146,27 @@ void FocusNavigator::Update() {
         m_chosen = scope && Contains(candidates, scope->lastFocus.get());
         m_focused = Opening(scope, candidates);
     } else if (!Contains(candidates, m_focused.get())) {
-        m_focused = Opening(scope, candidates);
+        // The focused button went away (slid off, hidden, locked): the scope's first choice if it is
+        // there, else the button nearest to where the ring was.
+        m_focused = nullptr;
+        if (scope && Contains(candidates, scope->firstSelected.get())) m_focused = scope->firstSelected;
+        float best = std::numeric_limits<float>::max();
+        for (Component* c : m_hadFocus && !m_focused ? candidates : std::vector<Component*>{}) {
+            const float d = Vector2::Distance(Centre(ScreenRectOf(*c)), Centre(m_lastRect));
+            if (d < best) {
+                best = d;
+                m_focused = c;
+            }
+        }
+        if (!m_focused) m_focused = Opening(scope, candidates);
     } else if (!m_chosen && scope && m_focused.get() != scope->firstSelected.get() &&
                Contains(candidates, scope->firstSelected.get())) {
         // The page's own first choice unlocked after its neighbours (a panel still sliding in).
         m_focused = scope->firstSelected;
     }
     m_claims = !candidates.empty();
+    m_hadFocus = m_focused.get() != nullptr;
+    if (m_hadFocus) m_lastRect = ScreenRectOf(*m_focused);
     if (!scope) return;
 
     static constexpr struct {

@@ -65,6 +65,9 @@ private:
     Ref<GameObject> m_ring;
     bool m_visible = true;
     bool m_claims = false;
+    /// Where the ring was last, so a button that goes away hands the ring to its nearest neighbour.
+    RectF m_lastRect;
+    bool m_hadFocus = false;
     /// The player (or a restored position) picked the focus in this scope: the scope's first choice
     /// no longer takes it back.
     bool m_chosen = false;

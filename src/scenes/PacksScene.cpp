@@ -410,6 +410,10 @@ void BuildPacksScene(Scene& scene) {
     Button& albumOnHome = MenuButton(canvas, "AlbumButton", AlongBottom(90, {500, 160}), ButtonColor::pink,
                                      Icon::album, "albumButton", "Album", 52);
     shop.album = albumOnHome;
+    // Once slid in after a reveal, the panel holds the ring, on a match with the new sticker.
+    auto& revealFocus = playPage.AddComponent<FocusScope>();
+    revealFocus.firstSelected = &play;
+    revealFocus.alsoInside.push_back(&albumOnHome.gameObject());
 
     auto& sharePic = share.gameObject().AddComponent<SocialSharePic>();
     sharePic.hiScoreLocalizationId = "shareStickerMessage";

@@ -221,9 +221,11 @@ TEST_P(WithoutMouse, TheWholeVisitFromLaunchToQuit) {
     ASSERT_TRUE(cut) << "holding did not cut the pack open";
     EXPECT_EQ(ProgressManager::Instance().progress.Coins, coins - shop.packetPrice);
     Frames(30);
+    EXPECT_EQ(Focused(), "PlayButton") << "the reveal offers a match with the new sticker";
     Press(Act::Back);
     ASSERT_TRUE(FramesUntil([&] { return shop.backMenu; }, 120)) << "back from the reveal";
     Frames(30);
+    EXPECT_EQ(Focused(), "BuyButton") << "back in the shop, on the next pack";
     Press(Act::Back);
     ASSERT_TRUE(FramesUntil(InMenu)) << "back from the shop";
     Frames(90);

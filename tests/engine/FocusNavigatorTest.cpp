@@ -99,7 +99,7 @@ TEST_F(FocusRing, HiddenLockedCoveredAndClippedButtonsAreSkipped) {
         {"locked", [this] { buttons["R"]->interactable = false; }},
         {"covered",
          [this] { MakeImage(*canvas, "Cover", {400, 0}, {220, 140}); }},
-        {"off the screen", [this] { RectTransform::Of(buttons["R"]->gameObject()).SetAnchoredPosition({0, -1400}); }},
+        {"off the screen", [this] { RectTransform::Of(buttons["R"]->gameObject()).SetAnchoredPosition({700, 0}); }},
         {"clipped",
          [this] {
              // Inside a mask that shows only the left half of the screen.

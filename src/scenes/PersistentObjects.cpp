@@ -153,14 +153,15 @@ void BuildNotices(Scene& scene) {
     canvas.AddComponent<SaveRefusedNotice>();
 }
 
-/// The ring around the focused button, over every page and panel but under the notices.
+/// The ring around the focused button, over every page and panel, under the scene curtain (it goes with
+/// the page the curtain hides) and the notices.
 void BuildFocusRing(Scene& scene) {
     // One ring for the whole run: a later build (the loading screen's) keeps the first.
     if (FocusNavigator::Current()) return;
     GameObject& object = scene.Create("FocusNavigator");
     DontDestroyOnLoad(object);
     RectTransform::Of(object);
-    object.AddComponent<Canvas>().sortingOrder = 960;
+    object.AddComponent<Canvas>().sortingOrder = 890;
     auto& navigator = object.AddComponent<FocusNavigator>();
     navigator.ringColor = Color(1.0f, 0.85f, 0.1f, 1.0f);
     navigator.thickness = 8.0f;

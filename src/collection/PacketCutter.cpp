@@ -2,6 +2,8 @@
 
 #include "collection/PacketsManager.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/Scrollbar.h"
 #include "frontend/AudioManager.h"
 #include "frontend/BoneCurve.h"
@@ -12,6 +14,10 @@ void PacketCutter::Awake() { packetsManager = GetComponent<PacketsManager>(); }
 
 void PacketCutter::Update() {
     if (!packetsManager || !progressBar) return;
+    const bool held = Input::GetKey(KeyCode::Right) || Input::GetKey(KeyCode::Return);
+    if (held && !done && !packetsManager->packOpened && progressBar->interactable &&
+        progressBar->isActiveAndEnabled())
+        progressBar->SetValue(progressBar->value() + holdCutSpeed * Time::unscaledDeltaTime());
     if (!done && !packetsManager->packOpened && progressBar->value() > kCutThreshold) {
         // Set here, not a frame later inside the routine, so that one cut starts one routine.
         done = true;

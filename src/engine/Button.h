@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/EventSystem.h"
+#include "engine/FocusTarget.h"
 #include "engine/Graphic.h"
 
 namespace tw {
@@ -10,7 +11,7 @@ namespace tw {
 /// A pressable element: a finger that comes down on it and is lifted over it again clicks it, which
 /// runs every action of `onClick` while it is interactable. It tints its target graphic by state:
 /// dimmed when not interactable, darker while held.
-class Button : public Component, public PointerPressHandler {
+class Button : public Component, public PointerPressHandler, public FocusTarget {
 public:
     bool interactable = true;
     /// Run in order on each click (a copy of the list, so an action may add or remove actions).
@@ -33,6 +34,9 @@ public:
     void OnPointerUp(const PointerEventData& event) override;
     void OnPointerClick(const PointerEventData& event) override;
     bool TakesPress() const override { return interactable; }
+
+    bool CanTakeFocus() const override { return interactable && isActiveAndEnabled(); }
+    void FocusPress() override { Click(); }
 
 private:
     /// Lays the state's tint over the target graphic.

@@ -2,17 +2,38 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Log.h"
 
 namespace tw {
 
-GameControllers::Action GameControllers::ActionFor(int button) {
+GameControllers::Action GameControllers::ActionFor(int button, bool menu) {
     using Gesture = DesktopGestureKeys::Gesture;
+    if (menu) {
+        switch (button) {
+            case SDL_CONTROLLER_BUTTON_A: return {std::nullopt, KeyCode::Return};
+            case SDL_CONTROLLER_BUTTON_B:
+            case SDL_CONTROLLER_BUTTON_START:
+            case SDL_CONTROLLER_BUTTON_BACK: return {std::nullopt, KeyCode::Escape};
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: return {std::nullopt, KeyCode::Up};
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {std::nullopt, KeyCode::Down};
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {std::nullopt, KeyCode::Left};
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {std::nullopt, KeyCode::Right};
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {std::nullopt, KeyCode::PageUp};
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return {std::nullopt, KeyCode::PageDown};
+            default: return {};
+        }
+    }
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return {Gesture::Tap, std::nullopt};
+        case SDL_CONTROLLER_BUTTON_A: return {Gesture::Tap, KeyCode::Return};
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {std::nullopt, KeyCode::Left};
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {std::nullopt, KeyCode::Right};
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {std::nullopt, KeyCode::PageUp};
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return {std::nullopt, KeyCode::PageDown};
         case SDL_CONTROLLER_BUTTON_Y:
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return {Gesture::SwipeUp, std::nullopt};
         case SDL_CONTROLLER_BUTTON_B:
@@ -70,15 +91,58 @@ bool GameControllers::HandleEvent(const SDL_Event& event, DesktopGestureKeys& ge
         case SDL_CONTROLLERDEVICEADDED: Open(event.cdevice.which); return true;
         case SDL_CONTROLLERDEVICEREMOVED: Close(event.cdevice.which); return true;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            const Action action = ActionFor(event.cbutton.button);
-            if (!Engine::HasCurrent()) return true;
-            if (action.key) Input::QueueKey(*action.key, down);
-            if (action.gesture && down) gestures.Play(*action.gesture);
+        case SDL_CONTROLLERBUTTONUP:
+            Button(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN, gestures);
             return true;
-        }
+        case SDL_CONTROLLERAXISMOTION: Stick(event.caxis.axis, event.caxis.value, gestures); return true;
         default: return false;
+    }
+}
+
+void GameControllers::Button(int button, bool down, DesktopGestureKeys& gestures, int slot) {
+    if (!Engine::HasCurrent()) return;
+    if (slot < 0) slot = button;
+    if (!down) {
+        auto held = m_heldKeys.find(slot);
+        if (held == m_heldKeys.end()) return;
+        Input::QueueKey(held->second, false);
+        m_heldKeys.erase(held);
+        return;
+    }
+    const Action action = ActionFor(button, FocusNavigator::ClaimsKeys());
+    if (action.key) {
+        Input::QueueKey(*action.key, true);
+        m_heldKeys[slot] = *action.key;
+    }
+    if (action.gesture) gestures.Play(*action.gesture);
+}
+
+void GameControllers::Stick(int axis, int value, DesktopGestureKeys& gestures) {
+    // Far enough to be meant; a wide gap before letting go, so a wobbling thumb does not repeat.
+    constexpr int kPress = 20000;
+    constexpr int kRelease = 9000;
+    int* held = nullptr;
+    int negative = 0, positive = 0;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        held = &m_stickX;
+        negative = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+        positive = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        held = &m_stickY;
+        negative = SDL_CONTROLLER_BUTTON_DPAD_UP;  // SDL's y grows downwards
+        positive = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    } else {
+        return;
+    }
+    const int want = value <= -kPress ? negative : value >= kPress ? positive : -1;
+    if (*held >= 0 && (std::abs(value) < kRelease || (want >= 0 && want != *held))) {
+        Button(*held, false, gestures, *held + kStickSlots);
+        *held = -1;
+    }
+    if (want >= 0 && *held < 0) {
+        *held = want;
+        // Held apart from the pad's own button, so pad and stick never let go of each other's key.
+        Button(want, true, gestures, want + kStickSlots);
     }
 }
 

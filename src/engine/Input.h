@@ -32,6 +32,8 @@ enum class KeyCode : int {
     A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     F11 = 0x40000044,
     F12 = 0x40000045,
+    PageUp = 0x4000004B,
+    PageDown = 0x4000004E,
     Right = 0x4000004F,
     Left = 0x40000050,
     Down = 0x40000051,

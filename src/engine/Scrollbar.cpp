@@ -150,3 +150,17 @@ void Scrollbar::DragTo(Vector2 screenPoint) {
 }
 
 }  // namespace tw
+
+namespace tw {
+
+bool Scrollbar::CanTakeFocus() const { return axis() == 0 && MayTakeFinger(); }
+
+bool Scrollbar::FocusStep(int direction) {
+    if (axis() != 0) return false;
+    const float step = numberOfSteps > 1 ? 1.0f / static_cast<float>(numberOfSteps - 1) : 0.1f;
+    const float sign = reversed() ? -1.0f : 1.0f;
+    SetValue(m_value + sign * static_cast<float>(direction) * step);
+    return true;
+}
+
+}  // namespace tw

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/EventSystem.h"
+#include "engine/FocusTarget.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 
@@ -15,7 +16,7 @@ enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBott
 /// (0..1) the handle's share of the bar. The handle's parent is the sliding area; the bar sets the
 /// handle's anchors. A press on the bar beside the handle moves the handle a `size` toward the finger
 /// each frame while the finger stays down. A non-interactable bar ignores fingers; code may still set it.
-class Scrollbar : public Component, public PointerPressHandler, public PointerDragHandler {
+class Scrollbar : public Component, public PointerPressHandler, public PointerDragHandler, public FocusTarget {
 public:
     Ref<RectTransform> handleRect;
     ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
@@ -49,6 +50,10 @@ public:
     void OnDrag(const PointerEventData& event) override;
     void OnEndDrag(const PointerEventData& event) override;
     bool dragsAtOnce() const override { return true; }
+
+    /// A horizontal bar takes the focus, and Left / Right move it by one step (a tenth without steps).
+    bool CanTakeFocus() const override;
+    bool FocusStep(int direction) override;
 
 private:
     void Set(float value, bool notify);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -194,8 +195,9 @@ void Window::HandleEvent(const SDL_Event& event) {
             }
             if (!Engine::HasCurrent()) break;
             Input::QueueKey(key, down);
-            // A modal screen (the controls page waiting for a key) takes the keys: no gesture from them.
-            if (down && !Input::captured()) m_gestureKeys.OnKeyDown(key);
+            // A modal screen (the controls page waiting for a key) takes the keys, and an open menu's focus
+            // ring takes the arrows and Space: the match gets them as gestures only otherwise.
+            if (down && !Input::captured() && !FocusNavigator::ClaimsKeys()) m_gestureKeys.OnKeyDown(key);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -26,6 +26,7 @@
 #include "engine/AnimatorController.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
+#include "engine/FocusScope.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -417,6 +418,19 @@ void BuildKeptAlbum(Scene& scene) {
         manager->buttonSound();
         manager->NextPage();
     });
+
+    // Left and Right past the last sticker of a page, and the shoulders, turn the page.
+    auto& focus = canvas.AddComponent<FocusScope>();
+    focus.onEdge = [manager](FocusDirection direction) {
+        if (!manager) return;
+        if (direction == FocusDirection::Left) manager->PreviousPage();
+        if (direction == FocusDirection::Right) manager->NextPage();
+    };
+    focus.onPage = [manager](int step) {
+        if (!manager) return;
+        if (step < 0) manager->PreviousPage();
+        else manager->NextPage();
+    };
 
     // The pop-up goes in before these last two: the shape symbol shows over the darkening.
     GameObject& shape = Element(canvas, "Shape", Centred({0, -310}, {640, 130}));

@@ -13,6 +13,7 @@
 #include "content/Painter.h"
 #include "content/PickupArt.h"
 #include "content/Sdf.h"
+#include "engine/FocusScope.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
@@ -501,8 +502,21 @@ GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match, MatchKind kind
     BuildStats(canvas, hud);
     BuildPausePanel(canvas, *motion, built);
     BuildGameOverPanel(canvas, hud, *motion, built);
-    BuildMenuRow(canvas, *motion, built);
+    GameObject& row = BuildMenuRow(canvas, *motion, built);
     if (kind == MatchKind::Game) BuildContinueOffer(canvas, hud, built);
+    // Once slid in, each menu and the row of buttons under it hold the focus ring; during play
+    // nothing does, so the keys stay the game's moves.
+    for (Button* first : {built.continueButton.get(), built.retry.get()}) {
+        auto& focus = first->gameObject().parent()->AddComponent<FocusScope>();
+        focus.modal = true;
+        focus.firstSelected = first;
+        focus.alsoInside.push_back(&row);
+    }
+    if (built.no) {
+        auto& offer = built.no->gameObject().parent()->AddComponent<FocusScope>();
+        offer.modal = true;
+        offer.firstSelected = built.no;
+    }
 
     hud.pause = built.pause;
     hud.continueButton = built.continueButton;

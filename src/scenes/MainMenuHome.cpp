@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FocusScope.h"
 #include "engine/Bitmap.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -141,6 +142,7 @@ void BuildHomePage(GameObject& canvas, MenuManager& menu) {
                             "playButton", "Play", 96);
     // Before the first play the play button reads as the tutorial button.
     CaptionOf(*menu.play).gameObject().AddComponent<CheckInitialTutorial>();
+    home.AddComponent<FocusScope>().firstSelected = menu.play.get();
     menu.album = &MenuButton(buttons, "AlbumButton", FromTopLeft(0, 290, kWideButton), ButtonColor::pink,
                              Icon::album, "albumButton", "Album");
     menu.packs = &MenuButton(buttons, "PacksButton", FromTopRight(0, 290, kWideButton), ButtonColor::orange,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FocusScope.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/GameObject.h"
@@ -64,6 +65,8 @@ PanelParts Panel(GameObject& canvas, const std::string& name, Vector2 size) {
     Image& card = Picture(*parts.root, "Card", Centred({0, 0}, size), PanelArt(int(size.x), int(size.y)), false);
     card.raycastTarget = true;
     parts.card = &card.gameObject();
+    // While the card is up the focus ring stays on it.
+    parts.card->AddComponent<FocusScope>().modal = true;
     parts.root->AddComponent<Animator>().controller = PanelStates(shade, *parts.card);
     shade.gameObject().SetActive(false);
     parts.card->SetActive(false);
@@ -83,6 +86,8 @@ void Answers(GameObject& card, float bottom, Ref<Button>& yes, Ref<Button>& no) 
                       ButtonColor::green, Icon::play, "yesButton", "Yes", 56);
     no = &MenuButton(card, "NoButton", {{0.5f, 0}, {0.5f, 0}, {0, 0}, {20, bottom}, {340, 150}},
                      ButtonColor::grey, Icon::close, "noButton", "No", 56);
+    // A stray Enter must not say yes.
+    card.GetComponent<FocusScope>()->firstSelected = no.get();
     yes->interactable = false;
     no->interactable = false;
 }

@@ -16,6 +16,7 @@
 #include "content/Painter.h"
 #include "content/PickupArt.h"
 #include "content/ThemeArt.h"
+#include "engine/FocusScope.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/Camera.h"
@@ -75,7 +76,9 @@ std::function<void()> WithSound(MenuManager& menu, void (MenuManager::*action)()
     };
 }
 
-GameObject& Page(GameObject& canvas, const std::string& name) { return Element(canvas, name, Filling()); }
+GameObject& Page(GameObject& canvas, const std::string& name) {
+    return Element(canvas, name, Filling());
+}
 
 void PageTitle(GameObject& page, const std::string& key, const std::string& english, int width) {
     Image& ribbon = Picture(page, "Title", AlongTop(60, {float(width), 170}),
@@ -345,6 +348,10 @@ void BuildMainMenuScene(Scene& scene) {
     BuildMissionsPage(canvas, menu, missions);
     BuildCreditsPage(canvas, menu);
     BuildPanels(canvas, menu);
+    // Each page holds the focus ring while it is open, on its top-left button unless it names one.
+    for (GameObject* page : {menu.HOME.get(), menu.SETTINGS.get(), menu.STATS.get(), menu.MISSIONS.get(),
+                             menu.CREDITS.get()})
+        if (page && !page->GetComponent<FocusScope>()) page->AddComponent<FocusScope>();
 
     auto motion = std::make_shared<PageMotion>();
     motion->rects = {&RectTransform::Of(*menu.HOME), &RectTransform::Of(*menu.SETTINGS),

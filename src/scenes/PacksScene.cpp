@@ -19,6 +19,7 @@
 #include "engine/AnimatorController.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/FocusScope.h"
 #include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -335,6 +336,11 @@ void BuildPacksScene(Scene& scene) {
     bar.handleRect = &handle.rectTransform();
     bar.SetSize(0.2f);
     cutter.progressBar = bar;
+    cutter.holdCutSpeed = 0.8f;  // a little over a second of holding cuts it open
+    // While the bar is out it alone holds the focus ring, so a held Enter cannot press what is behind.
+    auto& cutScope = track.gameObject().AddComponent<FocusScope>();
+    cutScope.modal = true;
+    cutScope.firstSelected = &bar;
     track.gameObject().SetActive(false);
 
     // The shop panel.
@@ -364,6 +370,7 @@ void BuildPacksScene(Scene& scene) {
     Button& buy = MenuButton(homePage, "BuyButton", AlongBottom(300, {600, 190}), ButtonColor::blue,
                              Icon::star, "buyPackButton", "Buy", 64);
     shop.buyButton = buy;
+    canvas.AddComponent<FocusScope>().firstSelected = &buy;
     if (auto* face = buy.GetComponent<Image>()) shop.buttonBlue = face->sprite;
     shop.buttonGrey = SpriteOf(ButtonArt(ButtonColor::grey, 600, 190));
     Button& home = MenuButton(homePage, "HomeButton", FromTopLeft(40, 250, {300, 140}), ButtonColor::purple,
@@ -399,6 +406,10 @@ void BuildPacksScene(Scene& scene) {
     Button& albumOnHome = MenuButton(canvas, "AlbumButton", AlongBottom(90, {500, 160}), ButtonColor::pink,
                                      Icon::album, "albumButton", "Album", 52);
     shop.album = albumOnHome;
+    // Once slid in after a reveal, the panel holds the ring, on a match with the new sticker.
+    auto& revealFocus = playPage.AddComponent<FocusScope>();
+    revealFocus.firstSelected = &play;
+    revealFocus.alsoInside.push_back(&albumOnHome.gameObject());
 
     auto& sharePic = share.gameObject().AddComponent<SocialSharePic>();
     sharePic.hiScoreLocalizationId = "shareStickerMessage";
@@ -446,6 +457,9 @@ void BuildPacksScene(Scene& scene) {
     offerStates.controller =
         SlideStates(&RectTransform::Of(offer), {{"inAvailable", {0, -60}}, {"outAvailable", {0, -2200}}});
     adverts.coinsPanelAnim = offerStates;
+    auto& offerScope = offer.AddComponent<FocusScope>();
+    offerScope.modal = true;
+    offerScope.firstSelected = &no;
 
     GameObject& wait = Card(canvas, "AlreadyCoinsPanel", 900, 600, -2200);
     Text& waitText = Label(wait, "WaitText", AlongTop(60, {800, 160}),
@@ -461,6 +475,7 @@ void BuildPacksScene(Scene& scene) {
     waitStates.controller =
         SlideStates(&RectTransform::Of(wait), {{"inNo", {0, -60}}, {"outNo", {0, -2200}}});
     adverts.alreadyCoinsPanelAnim = waitStates;
+    wait.AddComponent<FocusScope>().modal = true;
 
     const Ref<AdsPacketsManager> advertsRef = &adverts;
     Bind(coins, [advertsRef] {

@@ -12,6 +12,8 @@
 #include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
 #include "engine/Canvas.h"
+#include "engine/FocusNavigator.h"
+#include "engine/RectTransform.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/GameObject.h"
@@ -152,6 +154,21 @@ void BuildNotices(Scene& scene) {
     canvas.AddComponent<SaveRefusedNotice>();
 }
 
+/// The ring around the focused button, over every page and panel, under the scene curtain (it goes with
+/// the page the curtain hides) and the notices.
+void BuildFocusRing(Scene& scene) {
+    // One ring for the whole run: a later build (the loading screen's) keeps the first.
+    if (FocusNavigator::Current()) return;
+    GameObject& object = scene.Create("FocusNavigator");
+    DontDestroyOnLoad(object);
+    RectTransform::Of(object);
+    object.AddComponent<Canvas>().sortingOrder = 890;
+    auto& navigator = object.AddComponent<FocusNavigator>();
+    navigator.ringColor = Color(1.0f, 0.85f, 0.1f, 1.0f);
+    navigator.thickness = 8.0f;
+    navigator.margin = 6.0f;
+}
+
 }  // namespace
 
 void BuildPersistentObjects(Scene& scene, bool readTexts) {
@@ -181,6 +198,7 @@ void BuildPersistentObjects(Scene& scene, bool readTexts) {
     KeyBindings::Current().Apply();
     scene.Create("StatisticsManager").AddComponent<StatisticsManager>();
     BuildNotices(scene);
+    BuildFocusRing(scene);
 }
 
 }  // namespace tw

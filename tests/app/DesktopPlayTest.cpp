@@ -51,29 +51,41 @@ std::unique_ptr<Window> OpenHiddenWindow() {
     return window;
 }
 
-TEST(GameControllerButtons, EachButtonPlaysItsGestureOrTheBackKey) {
+TEST(GameControllerButtons, EachButtonPlaysItsGestureOrKeyInPlayAndInMenus) {
     struct Case {
         SDL_GameControllerButton button;
+        bool menu;
         std::optional<Gesture> gesture;
         std::optional<KeyCode> key;
     };
     const Case cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, Gesture::Tap, std::nullopt},
-        {SDL_CONTROLLER_BUTTON_Y, Gesture::SwipeUp, std::nullopt},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, Gesture::SwipeUp, std::nullopt},
-        {SDL_CONTROLLER_BUTTON_B, Gesture::SwipeDown, std::nullopt},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Gesture::SwipeDown, std::nullopt},
-        {SDL_CONTROLLER_BUTTON_START, std::nullopt, KeyCode::Escape},
-        {SDL_CONTROLLER_BUTTON_BACK, std::nullopt, KeyCode::Escape},
-        {SDL_CONTROLLER_BUTTON_X, std::nullopt, std::nullopt},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, std::nullopt, std::nullopt},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, std::nullopt, std::nullopt},
-        {SDL_CONTROLLER_BUTTON_INVALID, std::nullopt, std::nullopt},
+        // During play: the gestures, and A also held as Enter.
+        {SDL_CONTROLLER_BUTTON_A, false, Gesture::Tap, KeyCode::Return},
+        {SDL_CONTROLLER_BUTTON_Y, false, Gesture::SwipeUp, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, false, Gesture::SwipeUp, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_B, false, Gesture::SwipeDown, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, false, Gesture::SwipeDown, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_START, false, std::nullopt, KeyCode::Escape},
+        {SDL_CONTROLLER_BUTTON_BACK, false, std::nullopt, KeyCode::Escape},
+        {SDL_CONTROLLER_BUTTON_X, false, std::nullopt, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, false, std::nullopt, KeyCode::Left},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false, std::nullopt, KeyCode::PageUp},
+        {SDL_CONTROLLER_BUTTON_INVALID, false, std::nullopt, std::nullopt},
+        // In a menu: keys only, so nothing taps the middle of the screen.
+        {SDL_CONTROLLER_BUTTON_A, true, std::nullopt, KeyCode::Return},
+        {SDL_CONTROLLER_BUTTON_B, true, std::nullopt, KeyCode::Escape},
+        {SDL_CONTROLLER_BUTTON_Y, true, std::nullopt, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, true, std::nullopt, KeyCode::Up},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true, std::nullopt, KeyCode::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, true, std::nullopt, KeyCode::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, std::nullopt, KeyCode::Right},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true, std::nullopt, KeyCode::PageDown},
+        {SDL_CONTROLLER_BUTTON_START, true, std::nullopt, KeyCode::Escape},
     };
     for (const Case& c : cases) {
-        const GameControllers::Action action = GameControllers::ActionFor(c.button);
-        EXPECT_EQ(action.gesture, c.gesture) << "button " << c.button;
-        EXPECT_EQ(action.key, c.key) << "button " << c.button;
+        const GameControllers::Action action = GameControllers::ActionFor(c.button, c.menu);
+        EXPECT_EQ(action.gesture, c.gesture) << "button " << c.button << " menu " << c.menu;
+        EXPECT_EQ(action.key, c.key) << "button " << c.button << " menu " << c.menu;
     }
 }
 

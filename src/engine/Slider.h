@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/EventSystem.h"
+#include "engine/FocusTarget.h"
 #include "engine/RectTransform.h"
 
 namespace tw {
@@ -10,7 +11,7 @@ namespace tw {
 /// A horizontal slider of whole values from `minValue` to `maxValue` in steps of `stepSize`: a finger
 /// that comes down on the track puts the value under it and drags it along; step(+1/-1) moves it one
 /// step, for keys and controllers. The fill (anchored from the left) and the handle follow the value.
-class Slider : public Component, public PointerPressHandler, public PointerDragHandler {
+class Slider : public Component, public PointerPressHandler, public PointerDragHandler, public FocusTarget {
 public:
     int minValue = 0;
     int maxValue = 100;
@@ -40,6 +41,13 @@ public:
     void OnDrag(const PointerEventData& event) override;
     bool dragsAtOnce() const override { return true; }
     bool TakesPress() const override { return interactable; }
+
+    bool CanTakeFocus() const override { return interactable && isActiveAndEnabled(); }
+    /// Left and Right step the value while it holds the focus ring.
+    bool FocusStep(int direction) override {
+        step(direction);
+        return true;
+    }
 
 private:
     void Set(int value, bool notify);

@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Mask.h"
 #include "engine/Scrollbar.h"
+#include "engine/Slider.h"
 
 namespace tw::test {
 namespace {
@@ -195,6 +196,29 @@ TEST_F(FocusRing, ASliderTakesLeftAndRightAsStepsWhileFocused) {
     EXPECT_EQ(Focused(), "Volume") << "Left and Right changed the value, not the focus";
     PressKey(KeyCode::Up);
     EXPECT_EQ(Focused(), "D");
+}
+
+// The settings page's volume control is a Slider: the ring stops on it and steps it the same way.
+TEST_F(FocusRing, AVolumeSliderTakesLeftAndRightAsStepsWhileFocused) {
+    Image& track = MakeImage(*canvas, "Volume", {0, -800}, {600, 80});
+    track.raycastTarget = true;
+    auto& slider = track.gameObject().AddComponent<Slider>();
+    slider.SetValueWithoutNotify(50);
+    Step();
+    PressKey(KeyCode::Down);
+    PressKey(KeyCode::Down);
+    ASSERT_EQ(Focused(), "Volume");
+    PressKey(KeyCode::Right);
+    EXPECT_EQ(slider.value(), 60);
+    PressKey(KeyCode::Left);
+    PressKey(KeyCode::Left);
+    EXPECT_EQ(slider.value(), 40);
+    EXPECT_EQ(Focused(), "Volume");
+    PressKey(KeyCode::Up);
+    ASSERT_EQ(Focused(), "D");
+    slider.interactable = false;
+    PressKey(KeyCode::Down);
+    EXPECT_EQ(Focused(), "D") << "a slider that takes no finger takes no focus either";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "frontend/AudioManager.h"
 #include "frontend/LocalizationManager.h"
@@ -110,6 +111,9 @@ void CharacterShop::Ask(Question question, const std::string& codeName) {
     SetShown(noButton, question == Question::confirm);
     SetShown(okButton, question != Question::confirm);
     SetShown(playButton, question == Question::bought);
+    if (okButton)
+        RectTransform::Of(okButton->gameObject())
+            .SetAnchoredPosition(question == Question::bought ? okBesidePlay : okAlone);
     if (panel) panel->SetActive(true);
 }
 

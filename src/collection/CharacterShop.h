@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "engine/Vector2.h"
 
 namespace tw {
 
@@ -44,6 +45,8 @@ public:
     Ref<GameObject> panel;
     Ref<Text> panelText;
     Ref<Button> yesButton, noButton, okButton, playButton;
+    /// Where the OK button sits on the card: beside Play after a purchase, in the middle when alone.
+    Vector2 okBesidePlay, okAlone;
     /// Shown when nothing is left to buy.
     Ref<GameObject> soldOutNote;
 

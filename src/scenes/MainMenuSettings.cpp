@@ -28,7 +28,8 @@ constexpr float kCardCentreY = -100.0f;
 /// The card of a full page of six rows; fewer rows shorten it from the bottom.
 constexpr int kFullRows = 6;
 
-float CardHeight(int rows) { return kFirstRow + (rows - 1) * kRowStep + kButtonSize.y + 20.0f; }
+/// As much room under the last row as above the first, so the buttons sit in the middle of the card.
+float CardHeight(int rows) { return kFirstRow + (rows - 1) * kRowStep + kButtonSize.y + kFirstRow; }
 
 /// The i-th of `count` buttons, two to a row; an odd last one sits in the middle.
 Place Cell(int i, int count) {
@@ -70,7 +71,8 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
          "Achievements"},
         {&menu.leaderboard, "LeaderboardButton", ButtonColor::blue, Icon::arrowRight, "leaderboardButton",
          "Leaderboard"},
-        {&menu.privacyPolicy, "PrivacyButton", ButtonColor::grey, Icon::lock, "privacyPolicyButton", "Privacy"},
+        // Grey is the face of a locked button: the privacy text is always open, so it wears a colour.
+        {&menu.privacyPolicy, "PrivacyButton", ButtonColor::purple, Icon::lock, "privacyPolicyButton", "Privacy"},
     };
     if (links.hasSocial())
         entries.push_back({&menu.twitterButton, "FollowButton", ButtonColor::blue, Icon::share, "followButton",

@@ -21,6 +21,10 @@
 #include "progression/Characters.h"
 #include "progression/StatisticsRenderer.h"
 #include "scenes/MenuWorld.h"
+#include "services/GPGSIds.h"
+#include "services/HouseRewardCard.h"
+#include "services/LocalGamesService.h"
+#include "services/ServiceScreens.h"
 
 namespace tw::test {
 namespace {
@@ -158,6 +162,35 @@ public:
         EXPECT_FALSE(shop->GetNameText()->text.empty()) << "the pack showed no sticker name";
     }
 
+    /// Half the achievements earned and a full board of long scores, for the service's pages.
+    static void FillTheGamesService() {
+        LocalGamesService& service = LocalGamesService::Current();
+        constexpr std::int64_t kLastDayOf2026 = 1798675200;
+        for (std::size_t i = 0; i < std::size(GPGSIds::kAchievements); i += 2)
+            service.Unlock(GPGSIds::kAchievements[i], kLastDayOf2026);
+        for (int i = 0; i < static_cast<int>(LocalGamesService::kMaxScores); ++i)
+            service.AddScore(9999999 - i, kLastDayOf2026, "Kuby_Kuby");
+    }
+
+    /// The page built anew, as it is each time it opens, in the language of the moment.
+    void ShowSheet(ServiceScreens::Sheet kind) {
+        ServiceScreens& screens = *ServiceScreens::instance;
+        screens.Close();
+        screens.Show(kind);
+        Step();
+        ASSERT_TRUE(screens.isOpen());
+    }
+
+    /// The reward card counting down, with the stickers still to find.
+    void ShowRewardCard() {
+        HouseRewardCard& card = *HouseRewardCard::instance;
+        card.onEnded = [](const std::string&, ShowResult) {};
+        card.Close();
+        card.Open("rewardedVideo");
+        Step();
+        ASSERT_TRUE(card.IsOpen());
+    }
+
     int checked = 0;
 };
 
@@ -166,8 +199,16 @@ const std::vector<FitScene>& Scenes() {
         {"MainMenu", false, nullptr, [](TextFit&) {
              if (StatisticsRenderer::instance) StatisticsRenderer::instance->UpdateStats();
          }},
+        // The games service's pages and the reward card, over the menu (they live among the long-lived objects).
+        {"MainMenu", true, [](TextFit&) { TextFit::FillTheGamesService(); },
+         [](TextFit& world) { world.ShowSheet(ServiceScreens::Sheet::achievements); }},
+        {"MainMenu", true, nullptr, [](TextFit& world) { world.ShowSheet(ServiceScreens::Sheet::leaderboard); }},
+        {"MainMenu", true, nullptr, [](TextFit& world) { world.ShowSheet(ServiceScreens::Sheet::privacy); }},
+        {"MainMenu", true, [](TextFit&) { ServiceScreens::instance->Close(); },
+         [](TextFit& world) { world.ShowRewardCard(); }},
         // Every slot with its character's name in place of the locked mark.
         {"Album", true, [](TextFit&) {
+             HouseRewardCard::instance->Close();
              if (!Characters::instance || !AlbumManager::instance) return;
              for (const Skin& skin : Characters::instance->CharactersArray)
                  Characters::instance->UnlockCharacter(skin.codeName);

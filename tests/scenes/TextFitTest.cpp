@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "collection/AlbumManager.h"
 #include "collection/PacketsManager.h"
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
@@ -77,6 +79,20 @@ std::string FitFault(Text& label) {
     return out.str();
 }
 
+/// What is wrong with where a button's glyph sits beside its caption, or nothing: the two share a line,
+/// so their middles are level (within a twentieth of the face's height).
+std::string GlyphFault(Button& button) {
+    GameObject* icon = button.gameObject().FindChild("Icon");
+    GameObject* caption = button.gameObject().FindChild("Label");
+    if (!icon || !caption) return {};
+    const RectF face = RectTransform::Of(button.gameObject()).screenRect();
+    const RectF glyph = RectTransform::Of(*icon).screenRect();
+    const RectF words = RectTransform::Of(*caption).screenRect();
+    const float off = (glyph.y + glyph.h * 0.5f) - (words.y + words.h * 0.5f);
+    if (face.h <= 0.0f || std::abs(off) <= face.h * 0.05f) return {};
+    return "glyph " + std::to_string(off) + " px off its caption's middle on a face " + std::to_string(face.h) + " px tall";
+}
+
 class TextFit;
 
 /// One scene as a player meets it: the long-lived objects and the menu are up before it opens.
@@ -91,7 +107,8 @@ struct FitScene {
 };
 
 /// Every label of every scene, on its pages, panels and pop-ups whether shown or hidden at the start,
-/// in each language at each phone shape, keeps its words whole and within its box.
+/// in each language at each phone shape, keeps its words whole and within its box, and every button's
+/// glyph sits level with its caption.
 class TextFit : public MenuWorld, public ::testing::WithParamInterface<PhoneShape> {
 public:
     /// Checks every label of the row's scene in all six languages.
@@ -101,6 +118,12 @@ public:
         if (row.longLived)
             for (GameObject* root : SceneManager::PersistentScene().GetRootGameObjects()) roots.push_back(root);
         ASSERT_FALSE(roots.empty()) << row.scene << " is not loaded";
+        for (GameObject* root : roots)
+            for (Button* button : root->GetComponentsInChildren<Button>(true)) {
+                const std::string fault = GlyphFault(*button);
+                EXPECT_TRUE(fault.empty()) << row.scene << ", " << Describe(GetParam()) << ": "
+                                           << PathOf(button->gameObject()) << " " << fault;
+            }
         for (int index = 0; index < kLanguageCount; ++index) {
             // The menu's own chooser also rewrites the missions; elsewhere the manager relabels alone.
             if (GameObject* menu = Find("MenuManager"); menu && menu->GetComponent<MenuManager>())
@@ -224,7 +247,7 @@ const std::vector<FitScene>& Scenes() {
     return scenes;
 }
 
-TEST_P(TextFit, EveryLabelKeepsItsWordsWholeInsideItsBox) {
+TEST_P(TextFit, EveryLabelKeepsItsWordsWholeInsideItsBoxLevelWithItsGlyph) {
     Prefs::SetInt("TutorialLaunched", 1);
     LongValues();
     ProgressManager::Instance().SaveProgress(false);

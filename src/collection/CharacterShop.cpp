@@ -68,7 +68,9 @@ void CharacterShop::Refresh() {
         anyLeft = anyLeft || !owned;
         if (item.sticker) item.sticker->color = owned ? Color::white() : silhouette;
         // Greyed, not disabled: the press still answers with the coins missing.
-        if (item.priceFace) item.priceFace->sprite = !owned && coins >= price ? priceFaceReady : priceFaceGrey;
+        const bool affordable = !owned && coins >= price;
+        if (item.priceFace) item.priceFace->sprite = affordable ? priceFaceReady : priceFaceGrey;
+        if (item.priceText) item.priceText->color = affordable ? priceInkReady : priceInkGrey;
         if (item.priceButton) {
             item.priceButton->interactable = !owned;
             item.priceButton->gameObject().SetActive(!owned);

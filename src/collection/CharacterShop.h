@@ -39,6 +39,8 @@ public:
     int32_t price = 500;
     std::vector<Item> items;
     std::shared_ptr<const Sprite> priceFaceReady, priceFaceGrey;
+    /// The price's colour on each face: the grey one is too light for white figures.
+    Color priceInkReady = Color::white(), priceInkGrey = Color::white();
     Color silhouette = Color(0.1f, 0.08f, 0.2f, 1.0f);
 
     // The question panel: its message and the buttons of each kind of question.

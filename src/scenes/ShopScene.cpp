@@ -54,6 +54,8 @@ void BuildShopScene(Scene& scene) {
     shop.price = kCharacterPrice;
     shop.priceFaceReady = SpriteOf(ButtonArt(ButtonColor::orange, kPriceWidth, kPriceHeight));
     shop.priceFaceGrey = SpriteOf(ButtonArt(ButtonColor::grey, kPriceWidth, kPriceHeight));
+    // Dark slate on the grey face: still greyed, yet the price reads at a glance.
+    shop.priceInkGrey = Color::Hex(0x4A4560);
     const Ref<CharacterShop> counter = &shop;
 
     GameObject& card = Card(page, "ShopCard", kListWidth + 40, kListHeight + 40, -130);

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "frontend/AudioManager.h"
 #include "frontend/LocalizationManager.h"
@@ -67,7 +68,9 @@ void CharacterShop::Refresh() {
         anyLeft = anyLeft || !owned;
         if (item.sticker) item.sticker->color = owned ? Color::white() : silhouette;
         // Greyed, not disabled: the press still answers with the coins missing.
-        if (item.priceFace) item.priceFace->sprite = !owned && coins >= price ? priceFaceReady : priceFaceGrey;
+        const bool affordable = !owned && coins >= price;
+        if (item.priceFace) item.priceFace->sprite = affordable ? priceFaceReady : priceFaceGrey;
+        if (item.priceText) item.priceText->color = affordable ? priceInkReady : priceInkGrey;
         if (item.priceButton) {
             item.priceButton->interactable = !owned;
             item.priceButton->gameObject().SetActive(!owned);
@@ -110,6 +113,9 @@ void CharacterShop::Ask(Question question, const std::string& codeName) {
     SetShown(noButton, question == Question::confirm);
     SetShown(okButton, question != Question::confirm);
     SetShown(playButton, question == Question::bought);
+    if (okButton)
+        RectTransform::Of(okButton->gameObject())
+            .SetAnchoredPosition(question == Question::bought ? okBesidePlay : okAlone);
     if (panel) panel->SetActive(true);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "engine/Vector2.h"
 
 namespace tw {
 
@@ -38,12 +39,16 @@ public:
     int32_t price = 500;
     std::vector<Item> items;
     std::shared_ptr<const Sprite> priceFaceReady, priceFaceGrey;
+    /// The price's colour on each face: the grey one is too light for white figures.
+    Color priceInkReady = Color::white(), priceInkGrey = Color::white();
     Color silhouette = Color(0.1f, 0.08f, 0.2f, 1.0f);
 
     // The question panel: its message and the buttons of each kind of question.
     Ref<GameObject> panel;
     Ref<Text> panelText;
     Ref<Button> yesButton, noButton, okButton, playButton;
+    /// Where the OK button sits on the card: beside Play after a purchase, in the middle when alone.
+    Vector2 okBesidePlay, okAlone;
     /// Shown when nothing is left to buy.
     Ref<GameObject> soldOutNote;
 

@@ -36,7 +36,8 @@ constexpr int kVolumeRows = 2;
 constexpr Vector2 kTrackSize{400.0f, 44.0f};
 constexpr Vector2 kHandleSize{44.0f, 96.0f};
 
-float CardHeight(int rows) { return kFirstRow + (rows - 1) * kRowStep + kButtonSize.y + 20.0f; }
+/// As much room under the last row as above the first, so the buttons sit in the middle of the card.
+float CardHeight(int rows) { return kFirstRow + (rows - 1) * kRowStep + kButtonSize.y + kFirstRow; }
 
 /// The i-th of `count` buttons, two to a row; an odd last one sits in the middle.
 Place Cell(int i, int count) {
@@ -143,8 +144,9 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
          "Achievements"},
         {&menu.leaderboard, "LeaderboardButton", ButtonColor::blue, Icon::arrowRight, "leaderboardButton",
          "Leaderboard"},
-        {&menu.privacyPolicy, "PrivacyButton", ButtonColor::grey, Icon::lock, "privacyPolicyButton", "Privacy"},
-        {&menu.controlsButton, "ControlsButton", ButtonColor::grey, Icon::settings, "controlsButton", "Controls"},
+        // Grey is the face of a locked button: these are always open, so they wear a colour.
+        {&menu.privacyPolicy, "PrivacyButton", ButtonColor::purple, Icon::lock, "privacyPolicyButton", "Privacy"},
+        {&menu.controlsButton, "ControlsButton", ButtonColor::blue, Icon::settings, "controlsButton", "Controls"},
     };
     if (links.hasSocial())
         entries.push_back({&menu.twitterButton, "FollowButton", ButtonColor::blue, Icon::share, "followButton",

@@ -87,8 +87,11 @@ GameObject& SheetFrame(GameObject& sheet, const std::string& titleKey, const std
     GameObject& page = panel.gameObject();
     Line(page, "Title", FromTopLeft(50, 50, {620, 110}), Tr(titleKey, english), 72, FontStyle::Bold, kInk,
          TextAnchor::MiddleLeft, 44);
+    constexpr Vector2 kClose{420.0f, 124.0f};
     ButtonFace face{ButtonColor::blue, Icon::close, Tr("serviceCloseButton", "Close"), 44};
-    CaptionButton(page, "CloseButton", AlongBottom(34, {420, 124}), face);
+    // Level with the caption: the middle of the face above the lip its art keeps at the bottom.
+    face.iconInset = {40.0f, (0.93f * kClose.y - 8.0f) * 0.5f - face.iconSize * 0.5f};
+    CaptionButton(page, "CloseButton", AlongBottom(34, kClose), face);
     return page;
 }
 

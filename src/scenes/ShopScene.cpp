@@ -54,6 +54,8 @@ void BuildShopScene(Scene& scene) {
     shop.price = kCharacterPrice;
     shop.priceFaceReady = SpriteOf(ButtonArt(ButtonColor::orange, kPriceWidth, kPriceHeight));
     shop.priceFaceGrey = SpriteOf(ButtonArt(ButtonColor::grey, kPriceWidth, kPriceHeight));
+    // Dark slate on the grey face: still greyed, yet the price reads at a glance.
+    shop.priceInkGrey = Color::Hex(0x4A4560);
     const Ref<CharacterShop> counter = &shop;
 
     GameObject& card = Card(page, "ShopCard", kListWidth + 40, kListHeight + 40, -130);
@@ -124,19 +126,24 @@ void BuildShopScene(Scene& scene) {
     Image& dim = Picture(canvas, "ShopQuestion", Filling(-400), SolidArt(Color(0.08f, 0.05f, 0.2f, 0.75f), "shopDim"),
                          false);
     dim.raycastTarget = true;
-    GameObject& question = Card(dim.gameObject(), "QuestionCard", 900, 620, 0);
+    constexpr float kQuestionWidth = 900.0f, kAnswerInset = 60.0f, kAnswerTop = 400.0f;
+    constexpr Vector2 kAnswer{360.0f, 160.0f};
+    GameObject& question = Card(dim.gameObject(), "QuestionCard", kQuestionWidth, 620, 0);
     shop.panel = dim.gameObject();
     shop.panelText = Label(question, "Message", AlongTop(60, {800, 280}), "",
                            {56, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
     Fitted(*shop.panelText, 30, 56);
-    shop.yesButton = MenuButton(question, "YesButton", FromTopLeft(60, 400, {360, 160}), ButtonColor::green,
-                                Icon::play, "yesButton", "Yes", 52);
-    shop.noButton = MenuButton(question, "NoButton", FromTopRight(60, 400, {360, 160}), ButtonColor::pink,
-                               Icon::close, "noButton", "No", 52);
-    shop.okButton = MenuButton(question, "OkButton", FromTopRight(60, 400, {360, 160}), ButtonColor::blue,
-                               Icon::play, "okButton", "OK", 52);
-    shop.playButton = MenuButton(question, "PlayButton", FromTopLeft(60, 400, {360, 160}), ButtonColor::green,
-                                 Icon::play, "playButton", "Play", 52);
+    shop.yesButton = MenuButton(question, "YesButton", FromTopLeft(kAnswerInset, kAnswerTop, kAnswer),
+                                ButtonColor::green, Icon::play, "yesButton", "Yes", 52);
+    shop.noButton = MenuButton(question, "NoButton", FromTopRight(kAnswerInset, kAnswerTop, kAnswer),
+                               ButtonColor::pink, Icon::close, "noButton", "No", 52);
+    // Along the top edge, so that the same button moves between the middle and the right of the card.
+    shop.okAlone = {0.0f, -kAnswerTop};
+    shop.okBesidePlay = {(kQuestionWidth - kAnswer.x) * 0.5f - kAnswerInset, -kAnswerTop};
+    shop.okButton = MenuButton(question, "OkButton", AlongTop(kAnswerTop, kAnswer), ButtonColor::blue, Icon::play,
+                               "okButton", "OK", 52);
+    shop.playButton = MenuButton(question, "PlayButton", FromTopLeft(kAnswerInset, kAnswerTop, kAnswer),
+                                 ButtonColor::green, Icon::play, "playButton", "Play", 52);
     Bind(*shop.yesButton, [counter] {
         if (counter) counter->Confirm();
     });

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "collection/CharacterShop.h"
 #include "content/Assets.h"
 #include "content/GameData.h"
 #include "engine/Animator.h"
@@ -32,6 +33,7 @@
 #include "run/BackgroundBackgroundManager.h"
 #include "run/GameManager.h"
 #include "run/HUDManager.h"
+#include "save/ProgressManager.h"
 #include "MenuWorld.h"
 
 namespace tw::test {
@@ -170,6 +172,21 @@ TEST_F(ContrastWorld, TheMenuTitleAndTheMissionsSubtitleReadOnEveryThemesSky) {
     ASSERT_EQ(Menu().state, menuState::missions);
     Text& subtitle = *Get("NewEachDay").GetComponent<Text>();
     eachTheme([&](const std::string& where) { ExpectReadable(subtitle, {subtitle.color}, where); });
+}
+
+// A price the coins do not reach is greyed, yet still read: it says what the character costs.
+TEST_F(ContrastWorld, TheShopPriceReadsOnItsGreyFace) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch(kPhone, true, true);
+    ProgressManager::Instance().progress.Coins = 10;
+    Click(Menu().shop);
+    ASSERT_TRUE(StepUntil([] { return InScene("Shop"); }));
+    StepUndrawn(1.5f);
+    CharacterShop& shop = *Get("CharacterShop").GetComponent<CharacterShop>();
+    ASSERT_FALSE(shop.items.empty());
+    const CharacterShop::Item& first = shop.items.front();
+    ASSERT_EQ(first.priceFace->sprite, shop.priceFaceGrey);
+    ExpectReadable(*first.priceText, {first.priceText->color}, "on the grey face");
 }
 
 // ---------------------------------------------------------------------------------------------------

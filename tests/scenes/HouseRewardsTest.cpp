@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Prefs.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "progression/Characters.h"
 #include "save/DataSerializer.h"
@@ -214,6 +215,13 @@ protected:
         StepSeconds(1.0f);
         return *Get("CharacterShop").GetComponent<CharacterShop>();
     }
+    static RectF Rect(GameObject& object) { return RectTransform::Of(object).screenRect(); }
+    /// How far the button's middle is from the middle of the question's card, in pixels.
+    static float OffCentre(CharacterShop& shop, const Ref<Button>& button) {
+        const RectF card = Rect(*shop.panel->FindChild("QuestionCard"));
+        const RectF face = Rect(button->gameObject());
+        return (face.x + face.w * 0.5f) - (card.x + card.w * 0.5f);
+    }
     static CharacterShop::Item& First(CharacterShop& shop) {
         EXPECT_FALSE(shop.items.empty());
         return shop.items.front();
@@ -252,6 +260,10 @@ TEST_F(ShopCounter, ABoughtCharacterIsUnlockedAsFromAPackInOneSaveAndNeverSoldTw
               saved.UnlockedCharacters->end());
     EXPECT_EQ(shop.panelText->text, shown + " is in your album now!");
     EXPECT_TRUE(shop.playButton->gameObject().activeSelf());
+    EXPECT_TRUE(RectF::Intersect(Rect(shop.okButton->gameObject()), Rect(shop.playButton->gameObject())).empty())
+        << "OK and Play side by side";
+    EXPECT_GT(OffCentre(shop, shop.okButton), 0.0f);
+    EXPECT_NEAR(OffCentre(shop, shop.okButton), -OffCentre(shop, shop.playButton), 1.0f);
 
     // Owned now: the tile says so and neither a press nor a direct purchase takes coins again.
     Click(shop.okButton);
@@ -275,6 +287,8 @@ TEST_F(ShopCounter, WithTooFewCoinsThePriceIsGreyAndThePressSaysHowManyAreMissin
     ASSERT_TRUE(shop.PanelOpen());
     EXPECT_NE(shop.panelText->text.find("120 more coins"), std::string::npos) << shop.panelText->text;
     EXPECT_FALSE(shop.yesButton->gameObject().activeSelf());
+    EXPECT_FALSE(shop.playButton->gameObject().activeSelf());
+    EXPECT_NEAR(OffCentre(shop, shop.okButton), 0.0f, 1.0f) << "a lone OK sits in the middle of the card";
     EXPECT_FALSE(shop.Buy(name));
     EXPECT_FALSE(Characters::instance->isCharacterUnlocked(name));
     EXPECT_EQ(Record().Coins, 380);

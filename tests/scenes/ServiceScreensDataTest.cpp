@@ -179,7 +179,9 @@ TEST_P(SettingsLayout, TheButtonsFillTheCardTwoToARowWithoutGaps) {
     const std::vector<int> tops(rowTops.begin(), rowTops.end());
     const int step = tops[1] - tops[0];
     for (std::size_t i = 1; i < tops.size(); ++i) EXPECT_NEAR(tops[i] - tops[i - 1], step, 1) << "an empty row";
-    EXPECT_LT(card.yMax() - (tops.back() + rects[0].h), step * 0.5f) << "the card keeps room for a missing row";
+    const float below = card.yMax() - (tops.back() + rects[0].h);
+    EXPECT_LT(below, step * 0.5f) << "the card keeps room for a missing row";
+    EXPECT_NEAR(below, tops.front() - card.y, 2.0f) << "as much room under the last row as above the first";
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, SettingsLayout,

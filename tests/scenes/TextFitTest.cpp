@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "collection/AlbumManager.h"
 #include "collection/PacketsManager.h"
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
@@ -22,6 +24,10 @@
 #include "progression/Characters.h"
 #include "progression/StatisticsRenderer.h"
 #include "scenes/MenuWorld.h"
+#include "services/GPGSIds.h"
+#include "services/HouseRewardCard.h"
+#include "services/LocalGamesService.h"
+#include "services/ServiceScreens.h"
 
 namespace tw::test {
 namespace {
@@ -74,6 +80,20 @@ std::string FitFault(Text& label) {
     return out.str();
 }
 
+/// What is wrong with where a button's glyph sits beside its caption, or nothing: the two share a line,
+/// so their middles are level (within a twentieth of the face's height).
+std::string GlyphFault(Button& button) {
+    GameObject* icon = button.gameObject().FindChild("Icon");
+    GameObject* caption = button.gameObject().FindChild("Label");
+    if (!icon || !caption) return {};
+    const RectF face = RectTransform::Of(button.gameObject()).screenRect();
+    const RectF glyph = RectTransform::Of(*icon).screenRect();
+    const RectF words = RectTransform::Of(*caption).screenRect();
+    const float off = (glyph.y + glyph.h * 0.5f) - (words.y + words.h * 0.5f);
+    if (face.h <= 0.0f || std::abs(off) <= face.h * 0.05f) return {};
+    return "glyph " + std::to_string(off) + " px off its caption's middle on a face " + std::to_string(face.h) + " px tall";
+}
+
 class TextFit;
 
 /// One scene as a player meets it: the long-lived objects and the menu are up before it opens.
@@ -88,7 +108,8 @@ struct FitScene {
 };
 
 /// Every label of every scene, on its pages, panels and pop-ups whether shown or hidden at the start,
-/// in each language at each phone shape, keeps its words whole and within its box.
+/// in each language at each phone shape, keeps its words whole and within its box, and every button's
+/// glyph sits level with its caption.
 class TextFit : public MenuWorld, public ::testing::WithParamInterface<PhoneShape> {
 public:
     /// Checks every label of the row's scene in all six languages.
@@ -98,6 +119,12 @@ public:
         if (row.longLived)
             for (GameObject* root : SceneManager::PersistentScene().GetRootGameObjects()) roots.push_back(root);
         ASSERT_FALSE(roots.empty()) << row.scene << " is not loaded";
+        for (GameObject* root : roots)
+            for (Button* button : root->GetComponentsInChildren<Button>(true)) {
+                const std::string fault = GlyphFault(*button);
+                EXPECT_TRUE(fault.empty()) << row.scene << ", " << Describe(GetParam()) << ": "
+                                           << PathOf(button->gameObject()) << " " << fault;
+            }
         for (int index = 0; index < kLanguageCount; ++index) {
             // The menu's own chooser also rewrites the missions; elsewhere the manager relabels alone.
             if (GameObject* menu = Find("MenuManager"); menu && menu->GetComponent<MenuManager>())
@@ -165,6 +192,35 @@ public:
         EXPECT_FALSE(shop->GetNameText()->text.empty()) << "the pack showed no sticker name";
     }
 
+    /// Half the achievements earned and a full board of long scores, for the service's pages.
+    static void FillTheGamesService() {
+        LocalGamesService& service = LocalGamesService::Current();
+        constexpr std::int64_t kLastDayOf2026 = 1798675200;
+        for (std::size_t i = 0; i < std::size(GPGSIds::kAchievements); i += 2)
+            service.Unlock(GPGSIds::kAchievements[i], kLastDayOf2026);
+        for (int i = 0; i < static_cast<int>(LocalGamesService::kMaxScores); ++i)
+            service.AddScore(9999999 - i, kLastDayOf2026, "Kuby_Kuby");
+    }
+
+    /// The page built anew, as it is each time it opens, in the language of the moment.
+    void ShowSheet(ServiceScreens::Sheet kind) {
+        ServiceScreens& screens = *ServiceScreens::instance;
+        screens.Close();
+        screens.Show(kind);
+        Step();
+        ASSERT_TRUE(screens.isOpen());
+    }
+
+    /// The reward card counting down, with the stickers still to find.
+    void ShowRewardCard() {
+        HouseRewardCard& card = *HouseRewardCard::instance;
+        card.onEnded = [](const std::string&, ShowResult) {};
+        card.Close();
+        card.Open("rewardedVideo");
+        Step();
+        ASSERT_TRUE(card.IsOpen());
+    }
+
     int checked = 0;
 };
 
@@ -179,8 +235,16 @@ const std::vector<FitScene>& Scenes() {
                  controls->Relabel();
              }
          }},
+        // The games service's pages and the reward card, over the menu (they live among the long-lived objects).
+        {"MainMenu", true, [](TextFit&) { TextFit::FillTheGamesService(); },
+         [](TextFit& world) { world.ShowSheet(ServiceScreens::Sheet::achievements); }},
+        {"MainMenu", true, nullptr, [](TextFit& world) { world.ShowSheet(ServiceScreens::Sheet::leaderboard); }},
+        {"MainMenu", true, nullptr, [](TextFit& world) { world.ShowSheet(ServiceScreens::Sheet::privacy); }},
+        {"MainMenu", true, [](TextFit&) { ServiceScreens::instance->Close(); },
+         [](TextFit& world) { world.ShowRewardCard(); }},
         // Every slot with its character's name in place of the locked mark.
         {"Album", true, [](TextFit&) {
+             HouseRewardCard::instance->Close();
              if (!Characters::instance || !AlbumManager::instance) return;
              for (const Skin& skin : Characters::instance->CharactersArray)
                  Characters::instance->UnlockCharacter(skin.codeName);
@@ -196,7 +260,7 @@ const std::vector<FitScene>& Scenes() {
     return scenes;
 }
 
-TEST_P(TextFit, EveryLabelKeepsItsWordsWholeInsideItsBox) {
+TEST_P(TextFit, EveryLabelKeepsItsWordsWholeInsideItsBoxLevelWithItsGlyph) {
     Prefs::SetInt("TutorialLaunched", 1);
     LongValues();
     ProgressManager::Instance().SaveProgress(false);

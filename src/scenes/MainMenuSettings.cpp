@@ -70,7 +70,8 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
          "Achievements"},
         {&menu.leaderboard, "LeaderboardButton", ButtonColor::blue, Icon::arrowRight, "leaderboardButton",
          "Leaderboard"},
-        {&menu.privacyPolicy, "PrivacyButton", ButtonColor::grey, Icon::lock, "privacyPolicyButton", "Privacy"},
+        // In colour: grey with a lock is how a locked button looks, and this one always opens.
+        {&menu.privacyPolicy, "PrivacyButton", ButtonColor::purple, Icon::lock, "privacyPolicyButton", "Privacy"},
     };
     if (links.hasSocial())
         entries.push_back({&menu.twitterButton, "FollowButton", ButtonColor::blue, Icon::share, "followButton",

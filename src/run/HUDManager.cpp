@@ -162,7 +162,7 @@ void HUDManager::ShowBanner(GameObject& banner, const std::string& text) {
 
     banner.SetActive(true);
     if (auto* entry = banner.GetComponent<AnimatedEntry>()) entry->StartAnimation();
-    if (auto* colour = banner.GetComponent<AnimatedTextColor>()) colour->StartAnimation();
+    if (auto* colour = banner.GetComponentInChildren<AnimatedTextColor>(true)) colour->StartAnimation();
     if (auto* hide = banner.GetComponent<DestroyInTime>()) hide->Init();
 }
 

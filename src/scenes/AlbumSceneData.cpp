@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "collection/AlbumFiller.h"
 #include "collection/AlbumManager.h"
@@ -133,16 +134,24 @@ ArtCache::Picture EdgeShadeArt() {
 /// scaled to its cell; slots are added by the album manager after the page exists.
 class AlbumSlotGrid : public Component {
 public:
-    Vector2 area{1080.0f, 1370.0f};
+    /// The rows the page was made for (its slots come from the shape of the screen it was filled on).
+    int rows = 3;
     float centreY = 0.0f;
+
+    /// The room the slots share on this screen, clear of the title above and the arrows below.
+    static Vector2 GridArea(Vector2 screen) {
+        return {std::min(screen.x, 1300.0f), screen.y - kGridTop - kGridBottom};
+    }
 
     void LateUpdate() override {
         GameObject& container = gameObject();
-        if (container.childCount() == m_laid) return;
+        // A window given a new shape lays the slots out again in its room, so none hangs over the edge.
+        const std::pair<int, int> screen{Screen::width(), Screen::height()};
+        if (container.childCount() == m_laid && screen == m_screen) return;
         m_laid = container.childCount();
-        const int perPage = AlbumManager::SlotsPerPage(Screen::width(), Screen::height());
-        const int rows = (perPage + 1) / 2;
-        const Vector2 cell{area.x / 2.0f, area.y / static_cast<float>(rows)};
+        m_screen = screen;
+        const Vector2 area = GridArea(CanvasUnits());
+        const Vector2 cell{area.x / 2.0f, area.y / static_cast<float>(std::max(1, rows))};
         const float scale = std::min({cell.x / kSlotSize.x, cell.y / kSlotSize.y, 1.35f});
         for (int i = 0; i < m_laid; ++i) {
             const int column = i % 2, row = i / 2;
@@ -156,6 +165,7 @@ public:
 
 private:
     int m_laid = -1;
+    std::pair<int, int> m_screen{};
 };
 
 /// Plays the curtain's opening each time the album is shown again: the album opens behind its own
@@ -220,7 +230,7 @@ Prefab PageDesign(Vector2 screen, std::shared_ptr<const Sprite> mask, std::share
 
         GameObject& container = Element(page, "Stickers", Centred({0, 0}, screen));
         auto& grid = container.AddComponent<AlbumSlotGrid>();
-        grid.area = {std::min(screen.x, 1300.0f), screen.y - kGridTop - kGridBottom};
+        grid.rows = (AlbumManager::SlotsPerPage(Screen::width(), Screen::height()) + 1) / 2;
         grid.centreY = (kGridBottom - kGridTop) / 2.0f;
         return root;
     });

@@ -90,6 +90,11 @@ constexpr float kGameOverSeconds = 0.6f;
 // The banners are laid out at twice their shown size: the HUD shows them at half scale.
 constexpr Vector2 kMilestoneSize{900.0f, 260.0f};
 constexpr Vector2 kRecordSize{1400.0f, 260.0f};
+/// The ribbon's cloth spans its width less the tails and the upper part of its height (UiArt::Banner):
+/// the label's box is that much smaller, raised to the cloth's middle.
+constexpr Vector2 kBannerTextInset{200.0f, 120.0f};
+constexpr Vector2 kBannerTextOffset{0.0f, 30.0f};
+constexpr int kBannerFontMax = 140;
 constexpr float kBannerSeconds = 1.6f;
 
 /// The stripes of the time bar repeat every this many units and drift left.
@@ -264,14 +269,16 @@ GameObject& Banner(GameObject& canvas, const std::string& name, Vector2 size, co
     ribbon.sprite = SpriteOf(Art().Get("ui/banner/" + SizeKey(int(size.x), int(size.y)),
                                        [size] { return UiArt::Banner(int(size.x), int(size.y)); }));
     ribbon.raycastTarget = false;
-    // The label shares the ribbon's object, drawn over it; its text is set by the HUD.
-    Text& label = banner.AddComponent<Text>();
+    // The label sits on the ribbon's cloth, clear of its folded tails: a long translation that fills
+    // the ribbon's whole width would run over them. Its text is set by the HUD.
+    GameObject& caption = Element(banner, "Label", Centred(kBannerTextOffset, size - kBannerTextInset));
+    Text& label = caption.AddComponent<Text>();
     label.text = sample;
-    label.fontSize = 170;
+    label.fontSize = kBannerFontMax;
     label.fontStyle = FontStyle::Bold;
     label.color = Color::white();
     label.alignment = TextAnchor::MiddleCenter;
-    Fitted(label, 80, 170);
+    Fitted(label, 60, kBannerFontMax);
     label.raycastTarget = false;
 
     auto& entry = banner.AddComponent<AnimatedEntry>();
@@ -282,7 +289,7 @@ GameObject& Banner(GameObject& canvas, const std::string& name, Vector2 size, co
     entry.posCurveEntry = AnimationCurve::EaseInOut();
     entry.scaleCurveEntry = AnimationCurve({{0, 0, 0, 2.5f}, {0.7f, 1.12f, 0, 0}, {1, 1, 0, 0}});
     // The text flashes to gold; the HUD puts its first colour back before the next showing.
-    auto& flash = banner.AddComponent<AnimatedTextColor>();
+    auto& flash = caption.AddComponent<AnimatedTextColor>();
     flash.targetColor = kGold;
     flash.duration = 0.6f;
     flash.velocityCurve = AnimationCurve::EaseInOut();
@@ -495,7 +502,7 @@ GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match, MatchKind kind
     hud.milestone = &Banner(canvas, "Milestone", kMilestoneSize, "+5");
     hud.newRecordMilestone = &Banner(canvas, "NewRecord", kRecordSize, "New record!");
     // The HUD writes this banner's text itself, on one line; the key is named here like every label's.
-    auto& recordText = hud.newRecordMilestone->AddComponent<LocalizedText>();
+    auto& recordText = hud.newRecordMilestone->FindChild("Label")->AddComponent<LocalizedText>();
     recordText.identificador = "newHiScoreText";
     recordText.register_ = false;
     hud.fadeBackground = &Backdrop(canvas, "FadeBackground", 0.55f);

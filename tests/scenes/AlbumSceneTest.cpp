@@ -312,6 +312,24 @@ TEST_P(AlbumScreens, APageAndAnOpenPopUpFitTheScreen) {
     Save("popup_" + test::Describe(shape) + ".png");
 }
 
+// A squarer window made tall while the album shows: the page's slots are laid out again in the new room.
+TEST_F(AlbumSceneTest, AWindowGivenANewShapeKeepsThePagesSlotsOnTheScreen) {
+    Launch({1536, 2048});
+    Click(Menu().album);
+    ASSERT_TRUE(StepUntil(InAlbum));
+    StepSeconds(1.0f);
+    engine().SetScreenSize(800, 1400);
+    Step(3);
+    GameObject& slots = Album().pagesList.front()->GetChild(1);
+    ASSERT_GT(slots.childCount(), 0);
+    for (int i = 0; i < slots.childCount(); ++i) {
+        const RectF r = RectTransform::Of(slots.GetChild(i)).screenRect();
+        EXPECT_GE(r.x, -1) << "slot " << i;
+        EXPECT_LE(r.x + r.w, 801.0f) << "slot " << i;
+        EXPECT_LE(r.y + r.h, 1401.0f) << "slot " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, AlbumScreens,
                          ::testing::Values(test::PhoneShape{1080, 1920}, test::PhoneShape{1536, 2048}),
                          [](const auto& info) { return test::Describe(info.param); });

@@ -133,7 +133,7 @@ TEST_F(ContrastWorld, TheMatchBannersReadInTheirFirstColourAndInTheirFlash) {
     HUDManager& hud = *HUDManager::instance;
     for (const bool record : {true, false}) {
         const Ref<GameObject> banner = record ? hud.newRecordMilestone : hud.milestone;
-        Text& label = *banner->GetComponent<Text>();
+        Text& label = *banner->GetComponentInChildren<Text>(true);
         const Color first = label.color;
         if (record)
             hud.newHiScore();
@@ -142,7 +142,7 @@ TEST_F(ContrastWorld, TheMatchBannersReadInTheirFirstColourAndInTheirFlash) {
         // In, and past its flash, which leaves it in the flash colour.
         StepUndrawn(0.8f);
         ASSERT_TRUE(banner->activeInHierarchy());
-        const Color flash = banner->GetComponent<AnimatedTextColor>()->targetColor;
+        const Color flash = banner->GetComponentInChildren<AnimatedTextColor>()->targetColor;
         ExpectReadable(label, {first, flash}, "on its ribbon");
         // Kept for people to look at.
         Frame();

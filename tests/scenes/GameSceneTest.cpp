@@ -31,6 +31,8 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "frontend/KeyBindings.h"
+#include "frontend/Language.h"
+#include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
 #include "progression/ReskinAnimator.h"
 #include "run/CameraPlayer.h"
@@ -434,6 +436,32 @@ TEST_F(GameScene, ResumingTwiceBeforeTheResumeTakesEffectLeavesTheFigureAnimated
     }
 }
 
+// The banners' words stay on the ribbon's cloth, clear of its folded tails, in every language: the
+// cloth is the ribbon's width less 44 units a side and half its height (as the ribbon is drawn).
+TEST_F(GameScene, TheBannersKeepTheirWordsOnTheRibbonInEveryLanguage) {
+    Open({1080, 1920}, false);
+    ASSERT_TRUE(HUDManager::instance && LocalizationManager::instance);
+    HUDManager& hud = *HUDManager::instance;
+    for (int index = 0; index < kLanguageCount; ++index) {
+        LocalizationManager::instance->setLanguage(index);
+        for (const bool record : {true, false}) {
+            record ? hud.newHiScore() : hud.Milestone(5);
+            StepSeconds(0.5f);  // popped in and at rest
+            GameObject& banner = record ? *hud.newRecordMilestone : *hud.milestone;
+            ASSERT_TRUE(banner.activeInHierarchy());
+            Text& label = *banner.GetComponentInChildren<Text>();
+            const RectF ribbon = RectTransform::Of(banner).screenRect();
+            const float unit = ribbon.w / RectTransform::Of(banner).rect().size().x;
+            const TextLayout layout = label.Layout();
+            SCOPED_TRACE(languageToString(intToLanguage(index)) + ": \"" + label.text + "\"");
+            EXPECT_TRUE(layout.fits);
+            EXPECT_LE(layout.size.x, ribbon.w - 2 * 44 * unit) << "over the ribbon's tails";
+            EXPECT_LE(layout.size.y, ribbon.h * 0.5f * 1.1f) << "taller than the ribbon's cloth";
+            StepSeconds(2.0f);  // gone again
+        }
+    }
+}
+
 TEST_F(GameScene, RetriesShowTheRecordBadgeOnlyForAMatchThatSetsOne) {
     Open();
     WaitForInput();
@@ -461,7 +489,7 @@ TEST_F(GameScene, RetriesShowTheRecordBadgeOnlyForAMatchThatSetsOne) {
     StepSeconds(0.4f);
     GameObject* banner = Find("NewRecord");
     ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(banner->GetComponent<Text>()->text, "New record!");
+    EXPECT_EQ(banner->GetComponentInChildren<Text>()->text, "New record!");
     const Vector2 middle = ScreenRectOf("NewRecord").center();
     EXPECT_NEAR(middle.x, Screen::width() * 0.5f, 2.0f);
     EXPECT_NEAR(middle.y, Screen::height() * 5.0f / 8.0f, 2.0f);
@@ -588,7 +616,7 @@ TEST_F(GameTuning, TheFirstFiftyStepsAreGentleAndTheSceneryKeepsUpWithAQuickPlay
         if (Match().score <= 50) firstFifty += SwipeShare() / 50.0f;
         if (Match().score == 100) {
             GameObject* banner = Find("Milestone");
-            bannerSeen = banner && banner->GetComponent<Text>()->text == "+5";
+            bannerSeen = banner && banner->GetComponentInChildren<Text>()->text == "+5";
         }
     });
     ASSERT_EQ(score, 100) << "a quick player should get there";

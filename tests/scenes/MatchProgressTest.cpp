@@ -262,7 +262,7 @@ TEST_F(MatchProgress, ASpanishPlayerSeesSpanishLabelsAndTheSpanishRecordBanner) 
     PlayMoves(3);
     GameObject* banner = Find("NewRecord");
     ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(banner->GetComponent<Text>()->text, OnOneLine(Shipped(language::spanish, "newHiScoreText")));
+    EXPECT_EQ(banner->GetComponentInChildren<Text>()->text, OnOneLine(Shipped(language::spanish, "newHiScoreText")));
 
     // The badge, hidden until this record, starts in the language of the record too.
     Fail();
@@ -322,7 +322,7 @@ TEST_F(MatchProgress, AMissingLanguageFileLeavesTheSceneTextsAndTheMatchPlaysOn)
     EXPECT_EQ(TextOf("PauseTitle"), "Paused");
     EXPECT_EQ(CaptionOf("RetryButton"), "Play again");
     PlayMoves(3);
-    EXPECT_EQ(Find("NewRecord")->GetComponent<Text>()->text, "New record!");
+    EXPECT_EQ(Find("NewRecord")->GetComponentInChildren<Text>()->text, "New record!");
     Fail();
     WaitForTheGameOverMenu();
     EXPECT_TRUE(Get("FadeBackground").activeSelf());

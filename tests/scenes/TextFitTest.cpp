@@ -85,7 +85,8 @@ std::string FitFault(Text& label) {
 std::string GlyphFault(Button& button) {
     GameObject* icon = button.gameObject().FindChild("Icon");
     GameObject* caption = button.gameObject().FindChild("Label");
-    if (!icon || !caption) return {};
+    // A face that hides its glyph (a key's name takes the whole face) has nothing to line up.
+    if (!icon || !caption || !icon->activeSelf()) return {};
     const RectF face = RectTransform::Of(button.gameObject()).screenRect();
     const RectF glyph = RectTransform::Of(*icon).screenRect();
     const RectF words = RectTransform::Of(*caption).screenRect();

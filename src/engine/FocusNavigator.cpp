@@ -12,6 +12,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/ScrollRect.h"
 
 namespace tw {
 namespace {
@@ -167,7 +168,7 @@ void FocusNavigator::Update() {
     m_claims = !candidates.empty();
     m_hadFocus = m_focused.get() != nullptr;
     if (m_hadFocus) m_lastRect = ScreenRectOf(*m_focused);
-    if (!scope) return;
+    if (!scope || (scope->holdsKeys && scope->holdsKeys())) return;
 
     static constexpr struct {
         KeyCode key;
@@ -205,9 +206,20 @@ void FocusNavigator::Move(FocusDirection direction, const std::vector<Component*
     if (sideways)
         if (FocusTarget* target = TargetOf(from); target && target->FocusStep(direction == FocusDirection::Left ? -1 : 1))
             return;
-    if (Component* next = Nearest(candidates, ScreenRectOf(*from), direction)) {
+    // In a scrolling list the elements scrolled out of its view count too: going to one scrolls it in.
+    std::vector<Component*> reachable = candidates;
+    if (ScrollRect* list = ScrollRect::Holding(from->gameObject())) {
+        std::vector<Component*> inList;
+        Collect(list->content->gameObject(), inList);
+        for (Component* c : inList)
+            if (c->isActiveAndEnabled() && !Contains(reachable, c)) reachable.push_back(c);
+    }
+    if (Component* next = Nearest(reachable, ScreenRectOf(*from), direction)) {
         m_focused = next;
         m_chosen = true;
+        if (ScrollRect* list = ScrollRect::Holding(next->gameObject()))
+            list->ScrollToShow(RectTransform::Of(next->gameObject()));
+        m_lastRect = ScreenRectOf(*next);
         return;
     }
     if (scope && scope->onEdge) scope->onEdge(direction);

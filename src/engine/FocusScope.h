@@ -28,6 +28,9 @@ public:
     std::function<void(FocusDirection)> onEdge;
     /// The shoulder buttons or Page Up / Page Down: -1 back, +1 on.
     std::function<void(int)> onPage;
+    /// True while something of the scope reads the raw keys itself (a key slot waiting for its new key):
+    /// the ring then moves, presses and pages nothing, so that key does one thing only.
+    std::function<bool()> holdsKeys;
 
     /// The scope the ring works in now, or nullptr when none is open.
     static FocusScope* Current();

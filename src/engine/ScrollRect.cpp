@@ -34,6 +34,16 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     }
     return output;
 }
+// The smallest box around `of` in the view's local space.
+void ExtentIn(RectTransform& view, RectTransform& of, Vector2& min, Vector2& max) {
+    const auto corners = of.GetWorldCorners();
+    min = max = view.ScreenPointToLocal(corners[0].xy());
+    for (const Vector3& corner : corners) {
+        const Vector2 p = view.ScreenPointToLocal(corner.xy());
+        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+}
 }  // namespace
 
 RectTransform* ScrollRect::ViewRect() { return viewport ? viewport.get() : &RectTransform::Of(gameObject()); }
@@ -46,14 +56,8 @@ void ScrollRect::UpdateBounds() {
         m_content = m_view;
         return;
     }
-    const auto corners = content->GetWorldCorners();
-    Vector2 min = view->ScreenPointToLocal(corners[0].xy());
-    Vector2 max = min;
-    for (const Vector3& corner : corners) {
-        const Vector2 p = view->ScreenPointToLocal(corner.xy());
-        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
-        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
-    }
+    Vector2 min, max;
+    ExtentIn(*view, *content, min, max);
     Vector2 size = max - min;
     Vector2 centre = (min + max) * 0.5f;
     const Vector2 viewSize = m_view.size();
@@ -175,6 +179,53 @@ void ScrollRect::LateUpdate() {
     const auto listeners = onValueChanged;
     for (const auto& listener : listeners)
         if (listener) listener(normalized);
+}
+
+void ScrollRect::ScrollToShow(RectTransform& element) {
+    if (!content) return;
+    UpdateBounds();
+    RectTransform* view = ViewRect();
+    Vector2 min, max;
+    ExtentIn(*view, element, min, max);
+    Vector2 move;
+    const bool scrolls[2] = {horizontal, vertical};
+    for (int a = 0; a < 2; ++a) {
+        if (!scrolls[a]) continue;
+        const float viewMin = At(m_view.min, a), viewMax = At(m_view.max, a);
+        if (At(max, a) - At(min, a) > viewMax - viewMin)
+            Along(move, a) = a == 1 ? viewMax - At(max, a) : viewMin - At(min, a);
+        else if (At(max, a) > viewMax)
+            Along(move, a) = viewMax - At(max, a);
+        else if (At(min, a) < viewMin)
+            Along(move, a) = viewMin - At(min, a);
+    }
+    if (move == Vector2{}) return;
+    m_velocity = {};
+    SetContentAnchoredPosition(content->anchoredPosition() + move);
+}
+
+void ScrollRect::ScrollBy(Vector2 delta) {
+    if (!content) return;
+    UpdateBounds();
+    if (!horizontal) delta.x = 0.0f;
+    if (!vertical) delta.y = 0.0f;
+    m_velocity = {};
+    // Not past either end, whatever the movement type allows a finger.
+    const MovementType kept = movementType;
+    movementType = MovementType::Clamped;
+    const Vector2 stop = CalculateOffset(delta);
+    movementType = kept;
+    SetContentAnchoredPosition(content->anchoredPosition() + delta + stop);
+}
+
+ScrollRect* ScrollRect::Holding(GameObject& object) {
+    for (GameObject* o = object.parent(); o; o = o->parent()) {
+        ScrollRect* list = o->GetComponent<ScrollRect>();
+        if (!list || !list->isActiveAndEnabled() || !list->content) continue;
+        for (GameObject* up = &object; up && up != o; up = up->parent())
+            if (up == &list->content->gameObject()) return list;
+    }
+    return nullptr;
 }
 
 void ScrollRect::OnDisable() {

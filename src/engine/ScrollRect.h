@@ -36,6 +36,15 @@ public:
     void SetHorizontalNormalizedPosition(float value) { SetNormalizedAxis(value, 0); }
     void SetVerticalNormalizedPosition(float value) { SetNormalizedAxis(value, 1); }
 
+    /// Moves the content the least way (on the axes it scrolls) that brings `element`, a part of the
+    /// content, wholly into the view; an element larger than the view shows its top or left end.
+    void ScrollToShow(RectTransform& element);
+    /// Moves the content by `delta` (view units, on the axes it scrolls), stopping at its ends: a key's
+    /// step through a list that has nothing to focus.
+    void ScrollBy(Vector2 delta);
+    /// The scroll view whose content holds `object` (the nearest one), or nullptr.
+    static ScrollRect* Holding(GameObject& object);
+
     /// Units per second the content coasts at.
     Vector2 velocity() const { return m_velocity; }
     void StopMovement() { m_velocity = {}; }

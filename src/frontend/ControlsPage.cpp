@@ -1,6 +1,7 @@
 #include "frontend/ControlsPage.h"
 
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "frontend/LocalizationManager.h"
 
 namespace tw {
@@ -38,7 +39,12 @@ void ControlsPage::OnDestroy() {
 void ControlsPage::Listen(KeyBindings::Move move, int slot) {
     const int index = static_cast<int>(move) * KeyBindings::kSlots + slot;
     m_listening = m_listening == index ? -1 : index;
+    m_listenFrame = Time::frameCount();
     Relabel();
+}
+
+bool ControlsPage::holdsKeys() const {
+    return m_open && (m_listening >= 0 || m_answerFrame == Time::frameCount());
 }
 
 void ControlsPage::ResetToDefaults() {
@@ -72,6 +78,8 @@ void ControlsPage::Relabel() {
 
 void ControlsPage::Update() {
     if (!m_open) return;
+    // The Enter (or controller A) that pressed the slot this frame is not its new key.
+    if (m_listening >= 0 && m_listenFrame == Time::frameCount()) return;
     for (KeyCode key : Input::RawKeysDown()) {
         if (m_listening < 0) {
             if (key == KeyCode::Escape) Close();
@@ -79,6 +87,7 @@ void ControlsPage::Update() {
         }
         if (key == KeyCode::Escape) {
             m_listening = -1;
+            m_answerFrame = Time::frameCount();
             Relabel();
             return;
         }
@@ -87,6 +96,7 @@ void ControlsPage::Update() {
         if (!KeyBindings::Current().Bind(move, m_listening % KeyBindings::kSlots, key)) continue;
         KeyBindings::Current().Save();
         m_listening = -1;
+        m_answerFrame = Time::frameCount();
         Relabel();
         return;
     }

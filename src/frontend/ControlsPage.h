@@ -12,7 +12,8 @@ namespace tw {
 
 /// The controls page over the settings page: each move's two keys as buttons. Pressing one waits for
 /// the next key, which takes that slot (a key of another move swaps with it; Escape gives up waiting).
-/// While it is open it takes the keys from the scene behind, so Escape closes it and nothing else.
+/// While it is open it takes the keys from the scene behind, so Escape closes it and nothing else; the
+/// focus ring walks its buttons (it holds a modal FocusScope), and Enter on a slot starts the wait.
 class ControlsPage : public Component {
 public:
     static constexpr int kSlots = KeyBindings::kMoves * KeyBindings::kSlots;
@@ -35,6 +36,8 @@ public:
     /// Waits for the key of one slot; pressing the waiting slot again gives up.
     void Listen(KeyBindings::Move move, int slot);
     bool listening() const { return m_listening >= 0; }
+    /// Waiting for a key, or this frame's key was the awaited one: the focus ring leaves the keys alone.
+    bool holdsKeys() const;
     void ResetToDefaults();
     /// Writes every key's name (or the waiting text) on its button.
     void Relabel();
@@ -46,6 +49,9 @@ public:
 
 private:
     int m_listening = -1;
+    /// The frame the wait began (its own Enter is no key for the slot) and the frame a key ended it.
+    int m_listenFrame = -1;
+    int m_answerFrame = -1;
     bool m_open = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/FocusScope.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "frontend/ControlsPage.h"
@@ -53,6 +54,7 @@ void BuildControlsPage(GameObject& canvas, MenuManager& menu) {
     menu.controlsPage = &controls;
 
     int slot = 0;
+    Button* firstKey = nullptr;
     for (int r = 0; r < 4; ++r) {
         const MoveRow& row = kRows[r];
         const float y = kFirstRow + r * kRowStep;
@@ -67,6 +69,7 @@ void BuildControlsPage(GameObject& canvas, MenuManager& menu) {
             Button& key = CaptionButton(card, std::string("Key") + row.english + std::to_string(s + 1),
                                         FromTopLeft(x, y, kKeySize), face);
             IconOf(key).gameObject().SetActive(false);
+            if (!firstKey) firstKey = &key;
             Text& caption = CaptionOf(key);
             Fitted(caption, 24, 44);
             controls.keyLabels[static_cast<size_t>(slot)] = &caption;
@@ -100,6 +103,11 @@ void BuildControlsPage(GameObject& canvas, MenuManager& menu) {
         if (m) m->buttonSound();
         c->Open();
     });
+    // Keys and controllers walk the page too; it opens on the first move's first key.
+    auto& scope = page.AddComponent<FocusScope>();
+    scope.modal = true;
+    scope.firstSelected = firstKey;
+    scope.holdsKeys = [c] { return c && c->holdsKeys(); };
     controls.Relabel();
     page.SetActive(false);
 }

@@ -5,6 +5,7 @@
 #include "content/PickupArt.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/FocusScope.h"
 #include "engine/Mask.h"
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
@@ -189,6 +190,14 @@ void BuildStatsPage(GameObject& canvas, MenuManager& menu) {
     scroll.horizontal = false;
     scroll.vertical = true;
     renderer.scroll = &scroll;
+    // Nothing in the list takes the ring: Up and Down past the back button scroll it a row at a time.
+    auto& focus = page.AddComponent<FocusScope>();
+    const Ref<ScrollRect> list = &scroll;
+    focus.onEdge = [list](FocusDirection direction) {
+        if (!list) return;
+        if (direction == FocusDirection::Up) list->ScrollBy({0, -kRowHeight});
+        if (direction == FocusDirection::Down) list->ScrollBy({0, kRowHeight});
+    };
 
     const Ref<MenuManager> m = &menu;
     Bind(*menu.statsBack, [m] {

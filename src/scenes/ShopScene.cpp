@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/FocusScope.h"
 #include "engine/Mask.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
@@ -156,6 +157,12 @@ void BuildShopScene(Scene& scene) {
     Bind(*shop.playButton, [counter] {
         if (counter) counter->PlayBought();
     });
+    // Keys and controllers: the page opens on the first price, the question on No and holds the ring.
+    auto& pageFocus = page.AddComponent<FocusScope>();
+    pageFocus.firstSelected = shop.items.empty() ? Ref<Component>(&back) : Ref<Component>(shop.items.front().priceButton.get());
+    auto& questionFocus = question.AddComponent<FocusScope>();
+    questionFocus.modal = true;
+    questionFocus.firstSelected = shop.noButton.get();
     dim.gameObject().SetActive(false);
 
     BuildSceneTransition(scene, SceneLoader::instance && SceneLoader::instance->IsLoadingScene());

@@ -9,6 +9,8 @@
 
 #include "collection/AdsPacketsManager.h"
 #include "collection/CharacterShop.h"
+#include "engine/FocusNavigator.h"
+#include "engine/ScrollRect.h"
 #include "collection/PacketsManager.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -276,6 +278,39 @@ TEST_F(ShopCounter, ABoughtCharacterIsUnlockedAsFromAPackInOneSaveAndNeverSoldTw
     EXPECT_FALSE(shop.PanelOpen());
     EXPECT_FALSE(shop.Buy(name));
     EXPECT_EQ(Record().Coins, 1200 - shop.price);
+}
+
+// Keys alone reach a character scrolled out of the list's view, and buy it.
+TEST_F(ShopCounter, TheRingWalksDownTheListScrollingItAndBuysTheLast) {
+    CharacterShop& shop = OpenShop(5000);
+    ASSERT_GE(shop.items.size(), 4u);
+    FocusNavigator& ring = *FocusNavigator::Current();
+    Step();
+    EXPECT_EQ(ring.focused(), First(shop).priceButton.get()) << "the shop opens on the first price";
+    const CharacterShop::Item& last = shop.items.back();
+    GameObject& view = Get("ShopView");
+    ASSERT_FALSE(RectF::Intersect(Rect(view), Rect(last.priceButton->gameObject())).h > 1.0f)
+        << "the last price starts out of view";
+    // The mouse opened the shop: the first key only brings the ring back. Then rows down, then along.
+    PressKey(KeyCode::Down);
+    ASSERT_EQ(ring.focused(), First(shop).priceButton.get());
+    const std::size_t lastIndex = shop.items.size() - 1, columns = 3;
+    for (std::size_t row = 0; row < lastIndex / columns; ++row) PressKey(KeyCode::Down);
+    for (std::size_t column = 0; column < lastIndex % columns; ++column) PressKey(KeyCode::Right);
+    ASSERT_EQ(ring.focused(), last.priceButton.get());
+    const RectF shown = Rect(last.priceButton->gameObject());
+    const RectF window = Rect(view);
+    EXPECT_GE(shown.y, window.y - 0.5f);
+    EXPECT_LE(shown.yMax(), window.yMax() + 0.5f) << "the list scrolled the focused price wholly into view";
+
+    PressKey(KeyCode::Return);
+    ASSERT_TRUE(shop.PanelOpen());
+    EXPECT_EQ(ring.focused(), shop.noButton.get()) << "the question opens on No";
+    PressKey(KeyCode::Left);
+    ASSERT_EQ(ring.focused(), shop.yesButton.get());
+    PressKey(KeyCode::Return);
+    EXPECT_TRUE(Characters::instance->isCharacterUnlocked(last.codeName));
+    EXPECT_EQ(Record().Coins, 5000 - shop.price);
 }
 
 TEST_F(ShopCounter, WithTooFewCoinsThePriceIsGreyAndThePressSaysHowManyAreMissing) {

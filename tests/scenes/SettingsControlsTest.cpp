@@ -3,11 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/FocusNavigator.h"
 #include "engine/Prefs.h"
 #include "engine/Slider.h"
 #include "frontend/AudioManager.h"
 #include "frontend/ControlsPage.h"
 #include "frontend/KeyBindings.h"
+#include "progression/StatisticsRenderer.h"
 #include "scenes/MenuWorld.h"
 
 namespace tw::test {
@@ -108,6 +110,62 @@ TEST_F(SettingsControls, TheControlsPageTakesTheNextKeyForASlotAndEscapeClosesIt
     EXPECT_EQ(Prefs::GetString("KeyWalk1"), "Space");
     Click(KeyButton("ControlsBack"));
     EXPECT_FALSE(Controls().isOpen());
+}
+
+// Keys alone: the ring walks the page, Enter starts the wait, and the awaited key only binds.
+TEST_F(SettingsControls, TheControlsPageIsPlayedByKeysAlone) {
+    OpenSettings();
+    FocusNavigator& ring = *FocusNavigator::Current();
+    const auto focused = [&] { return ring.focused() ? ring.focused()->gameObject().name() : std::string(); };
+    // The controls button sits right of the privacy button.
+    for (int i = 0; i < 12 && focused() != "PrivacyButton"; ++i) PressKey(KeyCode::Down);
+    PressKey(KeyCode::Right);
+    ASSERT_EQ(ring.focused(), Menu().controlsButton.get());
+    PressKey(KeyCode::Return);
+    ASSERT_TRUE(Controls().isOpen());
+    EXPECT_EQ(focused(), "KeyWalk1") << "the page opens on the first key";
+    PressKey(KeyCode::Down);
+    ASSERT_EQ(focused(), "KeyJump1");
+
+    // The Enter that starts the wait is not taken as the key; an arrow then binds and moves no ring.
+    PressKey(KeyCode::Return);
+    ASSERT_TRUE(Controls().listening());
+    PressKey(KeyCode::Left);
+    EXPECT_FALSE(Controls().listening());
+    EXPECT_EQ(KeyBindings::Current().key(Move::jump, 0), KeyCode::Left);
+    EXPECT_EQ(focused(), "KeyJump1") << "the bound key did not also move the ring";
+    PressKey(KeyCode::Return);
+    ASSERT_TRUE(Controls().listening());
+    PressKey(KeyCode::Escape);
+    EXPECT_FALSE(Controls().listening());
+    EXPECT_TRUE(Controls().isOpen());
+
+    // The ring moves again, and Escape closes the page back to the settings' controls button.
+    PressKey(KeyCode::Up);
+    EXPECT_EQ(focused(), "KeyWalk1");
+    PressKey(KeyCode::Escape);
+    Step();
+    EXPECT_FALSE(Controls().isOpen());
+    EXPECT_EQ(Menu().state, menuState::config);
+    EXPECT_EQ(ring.focused(), Menu().controlsButton.get());
+}
+
+// The statistics list has nothing to focus but Back: Up and Down scroll it, and stop at its ends.
+TEST_F(SettingsControls, UpAndDownScrollTheStatisticsList) {
+    OpenSettings();
+    Click(Menu().stats);
+    StepSeconds(1.2f);  // the list is held at its top for a moment after it opens
+    ASSERT_EQ(Menu().state, menuState::stats);
+    ScrollRect& list = *StatisticsRenderer::instance->scroll;
+    ASSERT_NEAR(list.verticalNormalizedPosition(), 1.0f, 1e-3f) << "the list opens at its top";
+    PressKey(KeyCode::Down);  // the first key after the mouse only shows the ring
+    PressKey(KeyCode::Down);
+    EXPECT_LT(list.verticalNormalizedPosition(), 1.0f);
+    for (int i = 0; i < StatisticsRenderer::kRows + 2; ++i) PressKey(KeyCode::Down);
+    EXPECT_NEAR(list.verticalNormalizedPosition(), 0.0f, 1e-3f) << "down to the end and no further";
+    for (int i = 0; i < StatisticsRenderer::kRows + 2; ++i) PressKey(KeyCode::Up);
+    EXPECT_NEAR(list.verticalNormalizedPosition(), 1.0f, 1e-3f) << "and back up to the top, no further";
+    EXPECT_EQ(FocusNavigator::Current()->focused(), Menu().statsBack.get());
 }
 
 }  // namespace

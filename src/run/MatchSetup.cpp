@@ -1,0 +1,52 @@
+#include "run/MatchSetup.h"
+
+#include <array>
+
+namespace tw {
+namespace {
+
+constexpr std::array<std::string_view, 3> kModeNames = {"classic", "rush", "daily"};
+
+}  // namespace
+
+std::string_view ModeName(MatchMode mode) {
+    const auto index = static_cast<std::size_t>(mode);
+    return index < kModeNames.size() ? kModeNames[index] : std::string_view("classic");
+}
+
+std::optional<MatchMode> ParseMode(std::string_view name) {
+    for (std::size_t i = 0; i < kModeNames.size(); ++i)
+        if (kModeNames[i] == name) return static_cast<MatchMode>(i);
+    return std::nullopt;
+}
+
+MatchSetup& MatchSetup::Next() {
+    static MatchSetup next;
+    return next;
+}
+
+MatchSetup& MatchSetup::Current() {
+    static MatchSetup current;
+    return current;
+}
+
+uint32_t DailySeed(std::string_view date) {
+    // FNV-1a over a fixed text: the same on every build and platform, unlike std::hash.
+    uint32_t hash = 2166136261u;
+    auto mix = [&hash](std::string_view text) {
+        for (char c : text) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 16777619u;
+        }
+    };
+    mix("tarnwhistle daily ");
+    mix(date);
+    return hash == 0 ? 1u : hash;
+}
+
+RandomStream& MatchRandom() {
+    static RandomStream stream;
+    return stream;
+}
+
+}  // namespace tw

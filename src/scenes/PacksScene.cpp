@@ -420,7 +420,9 @@ void BuildPacksScene(Scene& scene) {
         if (LocalizationManager::instance) text = LocalizationManager::instance->getText(key);
         return text.value_or(std::string());
     };
-    // The picture is the whole screen as the player sees it: hiding the buttons left a hole in the panel.
+    // The picture is the sticker just drawn: the buttons around it stay out of it.
+    HideWhileSharing(sharePic, {&play.gameObject(), &goBack.gameObject(), &share.gameObject(),
+                                &albumOnHome.gameObject()});
     sharePic.onShared = AnnounceShare;
 
     Button& coins = MenuButton(homePage, "CoinsButton", FromTopRight(40, 400, {480, 140}),

@@ -1,0 +1,46 @@
+#include "frontend/LiveCaption.h"
+
+#include "frontend/LocalizationManager.h"
+
+namespace tw {
+
+void LiveCaption::Refresh() {
+    if (!label || !compose) return;
+    std::string text = compose();
+    if (text != label->text) label->text = std::move(text);
+}
+
+void DimWhile::Remember() {
+    m_imageColors.clear();
+    m_textColors.clear();
+    for (const Ref<Image>& image : images) m_imageColors.push_back(image ? image->color : Color::white());
+    for (const Ref<Text>& text : texts) m_textColors.push_back(text ? text->color : Color::white());
+    m_remembered = true;
+}
+
+void DimWhile::Refresh() {
+    const bool now = dimmed && dimmed();
+    if (now == m_dimmed) return;
+    if (!m_remembered) Remember();
+    m_dimmed = now;
+    // Grey of the same lightness and half seen: the colour goes, the shape stays in place.
+    auto shade = [this](Color c) {
+        if (!m_dimmed) return c;
+        const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        return Color(grey, grey, grey, c.a * fade);
+    };
+    for (std::size_t i = 0; i < images.size(); ++i)
+        if (images[i]) images[i]->color = shade(m_imageColors[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (texts[i]) texts[i]->color = shade(m_textColors[i]);
+}
+
+std::string LocalizedOr(const std::string& key, const std::string& english, const std::string& value) {
+    std::string text = english;
+    if (LocalizationManager::instance)
+        if (std::optional<std::string> found = LocalizationManager::instance->getText(key)) text = *found;
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
+}  // namespace tw

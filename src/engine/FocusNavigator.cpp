@@ -15,12 +15,9 @@
 #include "engine/ScrollRect.h"
 
 namespace tw {
-
 namespace {
 
 FocusNavigator* g_current = nullptr;
-/// Set while a screen capture is under way.
-bool g_ringHeld = false;
 
 FocusTarget* TargetOf(Component* c) { return c ? dynamic_cast<FocusTarget*>(c) : nullptr; }
 
@@ -260,13 +257,11 @@ GameObject* FocusNavigator::MakeRing() {
     return &ring;
 }
 
-void FocusNavigator::HoldRingHidden(bool hold) { g_ringHeld = hold; }
-
 void FocusNavigator::PlaceRing() {
     GameObject* ring = MakeRing();
     if (!ring) return;
     Component* target = m_focused.get();
-    const bool show = m_visible && target && m_scope && !g_ringHeld;
+    const bool show = m_visible && target && m_scope;
     if (ring->activeSelf() != show) ring->SetActive(show);
     if (!show) return;
     const Canvas* canvas = GetComponent<Canvas>();

@@ -38,8 +38,6 @@ public:
     /// The element focused now (empty when none).
     Component* focused() const { return m_focused.get(); }
     bool ringVisible() const { return m_visible; }
-    /// Keeps every navigator's ring off the screen while set (a screen capture), without moving the focus.
-    static void HoldRingHidden(bool hold);
     /// Focuses an element of the current scope (tests, and scenes that move it themselves).
     void Focus(Component* target);
 

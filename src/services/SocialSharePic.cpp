@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/Bitmap.h"
-#include "engine/FocusNavigator.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Renderer.h"
@@ -97,8 +96,6 @@ void SocialSharePic::FinishSharing() {
 }
 
 void SocialSharePic::SetListedEnabled(bool enabled) {
-    // The ring marks the share button when it was pressed by key: it is interface too.
-    FocusNavigator::HoldRingHidden(!enabled);
     for (const Ref<Image>& image : imagesToDisable)
         if (image) image->SetEnabled(enabled);
     for (const Ref<Text>& text : textsToDisable)

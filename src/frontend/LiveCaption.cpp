@@ -35,6 +35,12 @@ void DimWhile::Refresh() {
         if (texts[i]) texts[i]->color = shade(m_textColors[i]);
 }
 
+void ShownWhile::Refresh() {
+    if (!target) return;
+    const bool now = shown && shown();
+    if (target->activeSelf() != now) target->SetActive(now);
+}
+
 std::string LocalizedOr(const std::string& key, const std::string& english, const std::string& value) {
     std::string text = english;
     if (LocalizationManager::instance)

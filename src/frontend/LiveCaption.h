@@ -5,6 +5,7 @@
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
@@ -19,6 +20,7 @@ public:
     Ref<Text> label;
     std::function<std::string()> compose;
 
+    void OnEnable() override { Refresh(); }
     void LateUpdate() override { Refresh(); }
     /// Writes the composed text now (a no-op while it is unchanged).
     void Refresh();
@@ -34,6 +36,7 @@ public:
     /// The share of each colour's opacity kept while dimmed.
     float fade = 0.45f;
 
+    void OnEnable() override { Refresh(); }
     void LateUpdate() override { Refresh(); }
     void Refresh();
     bool isDimmed() const { return m_dimmed; }
@@ -44,6 +47,17 @@ private:
     bool m_remembered = false;
     std::vector<Color> m_imageColors;
     std::vector<Color> m_textColors;
+};
+
+/// Shows `target` (a child: an inactive object cannot show itself) while `shown` holds.
+class ShownWhile : public Component {
+public:
+    Ref<GameObject> target;
+    std::function<bool()> shown;
+
+    void OnEnable() override { Refresh(); }
+    void LateUpdate() override { Refresh(); }
+    void Refresh();
 };
 
 /// The localized text of `key`, or `english` when the key is missing; `{0}` in it is replaced by `value`.

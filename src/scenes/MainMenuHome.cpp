@@ -151,6 +151,7 @@ void BuildHomePage(GameObject& canvas, MenuManager& menu) {
                                 Icon::arrowRight, "missionsButton", "Missions");
     menu.shop = &MenuButton(buttons, "ShopButton", FromTopRight(0, 500, kWideButton), ButtonColor::blue,
                             Icon::home, "shopButton", "Shop");
+    AddMissionsDot(*menu.missions);
     const int w = static_cast<int>(kWideButton.x), h = static_cast<int>(kWideButton.y);
     // Locked, a button is solid and muted: it reads as switched off, not as half there.
     for (Button* b : {&options, menu.album.get(), menu.packs.get(), menu.missions.get(), menu.shop.get()})

@@ -397,6 +397,9 @@ TEST_F(MainMenuWorld, MutedMusicStaysMutedThroughAMatchAndTheMenuShowsIt) {
     EXPECT_TRUE(AudioManager::instance->getMuteMusic());
     EXPECT_EQ(Menu().muteMusicImage->sprite, Menu().MusicOffButton);
     EXPECT_EQ(Menu().muteSFXImage->sprite, Menu().SFXOnButton);
+    Step();
+    EXPECT_EQ(StateOf(*Menu().muteMusic), "OFF");
+    EXPECT_EQ(StateOf(*Menu().muteSFX), "ON");
     Back();
     StepSeconds(0.8f);
     Click(Menu().play);
@@ -404,6 +407,9 @@ TEST_F(MainMenuWorld, MutedMusicStaysMutedThroughAMatchAndTheMenuShowsIt) {
     EXPECT_TRUE(AudioManager::instance->getMuteMusic());
     EXPECT_EQ(Menu().muteMusicImage->sprite, Menu().MusicOffButton);
     EXPECT_EQ(Menu().muteSFXImage->sprite, Menu().SFXOnButton);
+    Click(Menu().options);
+    StepSeconds(0.8f);
+    EXPECT_EQ(StateOf(*Menu().muteMusic), "OFF") << "a new menu reads the kept mute";
 }
 
 TEST_F(MainMenuWorld, ReturningFromAMatchShowsTheNewCoinsMissionsAndStatistics) {
@@ -611,19 +617,18 @@ TEST_F(MainMenuWorld, TheSettingsToggleReducesMotionAndTheChoiceIsReadBackAtLaun
     Click(menu.options);
     StepSeconds(0.8f);
     ASSERT_TRUE(menu.reduceMotion);
-    const Image& glyph = kit::IconOf(*menu.reduceMotion);
-    const auto moving = glyph.sprite;
     EXPECT_FALSE(ReduceMotion::On());
+    EXPECT_EQ(StateOf(*menu.reduceMotion), "OFF");
 
     Click(menu.reduceMotion);
     EXPECT_TRUE(ReduceMotion::On());
-    EXPECT_NE(glyph.sprite, moving) << "the face shows the choice";
+    EXPECT_EQ(StateOf(*menu.reduceMotion), "ON") << "the face shows the choice";
     Prefs::Reload();
     EXPECT_TRUE(ReduceMotion::On()) << "written to the preference file";
 
     Click(menu.reduceMotion);
     EXPECT_FALSE(ReduceMotion::On());
-    EXPECT_EQ(glyph.sprite, moving);
+    EXPECT_EQ(StateOf(*menu.reduceMotion), "OFF");
     Prefs::Reload();
     EXPECT_FALSE(ReduceMotion::On());
 }

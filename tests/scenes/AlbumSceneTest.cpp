@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "frontend/AnimatedEntry.h"
+#include "frontend/Language.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/LocalizedText.h"
 #include "frontend/SceneLoader.h"
@@ -157,6 +159,25 @@ TEST_F(AlbumSceneTest, PageTitlesFollowALanguageChangedSinceTheLastVisit) {
     ASSERT_NE(german, english);
     OpenAlbumFromMenu();
     EXPECT_EQ(title->GetComponent<Text>()->text, german);
+}
+
+// Every page carries the title of its collection, in every language, and the four collections are named.
+TEST_F(AlbumSceneTest, EveryPageIsTitledWithItsCollectionInEveryLanguage) {
+    Launch();
+    OpenAlbumFromMenu();
+    ASSERT_EQ(Album().titleTexts.size(), static_cast<std::size_t>(Album().pagesNumber));
+    LocalizationManager& languages = *LocalizationManager::instance;
+    for (int index = 0; index < kLanguageCount; ++index) {
+        languages.setLanguage(index);
+        Album().setTitleText();
+        std::set<std::string> names;
+        for (std::size_t page = 0; page < Album().titleTexts.size(); ++page) {
+            const std::string& text = Album().titleTexts[page]->GetComponent<Text>()->text;
+            EXPECT_FALSE(text.empty()) << "page " << page + 1 << " in language " << index;
+            names.insert(text);
+        }
+        EXPECT_EQ(names.size(), 4u) << "language " << index;
+    }
 }
 
 TEST_F(AlbumSceneTest, AStickerPlaysAMatchAndThePackShopOpensTheAlbum) {

@@ -22,6 +22,7 @@
 #include "engine/Image.h"
 #include "engine/LocalDate.h"
 #include "engine/Platform.h"
+#include "engine/Prefs.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/ShareSheet.h"
@@ -34,6 +35,8 @@
 #include "progression/MissionData.h"
 #include "run/GameManager.h"
 #include "run/PlayerController.h"
+#include "services/LocalGamesService.h"
+#include "services/GPGSIds.h"
 #include "services/PlayGamesScript.h"
 #include "services/SocialSharePic.h"
 
@@ -216,6 +219,29 @@ TEST_P(MatchEnd, CountsTowardTheDaysMissionsAndTheStatistics) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, MatchEnd, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "TimeBarRunsOut" : "WrongMove"; });
+
+// A match whose character was left to chance earns "Who are you?"; a chosen character does not.
+TEST_F(MatchProgress, AMatchInRandomCharacterModeEarnsWhoAreYou) {
+    for (const bool random : {false, true}) {
+        SCOPED_TRACE(random ? "random mode" : "a chosen character");
+        Prefs::SetInt("RandomCharacter", random ? 1 : 0);
+        PlayGamesScript::ClearRecordedCalls();
+        if (Find("FadeBackground")) {
+            Tap(TouchPointOf("RetryButton"));
+            Step();
+        } else {
+            Open();
+        }
+        PlayMoves(1);
+        Fail();
+        WaitForTheGameOverMenu();
+        int earned = 0;
+        for (const auto& call : PlayGamesScript::RecordedCalls())
+            if (call.operation == "UnlockAchievement" && call.id == GPGSIds::achievement_who_are_you) ++earned;
+        EXPECT_EQ(earned, random ? 1 : 0);
+    }
+    EXPECT_TRUE(LocalGamesService::Current().IsUnlocked(GPGSIds::achievement_who_are_you));
+}
 
 TEST_F(MatchProgress, AMatchThatEndsOnANewDayCountsTowardTheNewDaysMissions) {
     const Mission steps = FirstTemplate([](const Mission& m) {

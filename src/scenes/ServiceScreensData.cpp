@@ -120,9 +120,9 @@ void BuildAchievements(GameObject& sheet) {
              Tr(stem + "Title", stem), 36, FontStyle::Bold, unlocked ? kInk : kMuted, TextAnchor::MiddleLeft, 24);
         Line(row, "Date", FromTopRight(0, 0, {kDateWidth, 48}),
              unlocked ? LocalDateText(*when) : Tr("achievementLocked", "Locked"), 30, FontStyle::Normal,
-             unlocked ? Color::Hex(0x2E7D32) : kLockedGrey, TextAnchor::MiddleRight, 18);
+             unlocked ? Color::Hex(0x2E7D32) : kLockedGrey, TextAnchor::MiddleRight, 24);
         Line(row, "Description", FromTopLeft(kTextLeft, 48, {kRowWidth - kTextLeft, 40}), Tr(stem + "Desc", ""), 28,
-             FontStyle::Normal, unlocked ? kInk : kLockedGrey, TextAnchor::MiddleLeft, 18);
+             FontStyle::Normal, unlocked ? kInk : kLockedGrey, TextAnchor::MiddleLeft, 24);
     }
 }
 
@@ -161,7 +161,7 @@ void BuildLeaderboard(GameObject& sheet) {
         Line(row, "Score", FromTopLeft(200, 0, {300, kRowHeight}), std::to_string(s.score), best ? 44 : 38,
              FontStyle::Bold, kInk, TextAnchor::MiddleLeft, 22);
         Line(row, "Date", FromTopRight(20, 0, {300, kRowHeight}), LocalDateText(s.time), 30, FontStyle::Normal,
-             kMuted, TextAnchor::MiddleRight, 18);
+             kMuted, TextAnchor::MiddleRight, 24);
     }
 }
 

@@ -173,8 +173,8 @@ void BuildPrivacy(GameObject& sheet) {
 
 void BuildBanner(GameObject& banner, const std::string& id) {
     constexpr float kWidth = 900.0f, kHeight = 140.0f;
-    // Below the match's top bar (score, pause, coins and time bar end 300 units down).
-    constexpr float kTop = 320.0f;
+    // Below the match's top bar (score, pause, coins and time bar end 300 units down) with room to spare.
+    constexpr float kTop = 340.0f;
     RectTransform& rt = RectTransform::Of(banner);
     rt.SetAnchors({0.5f, 1}, {0.5f, 1});
     rt.SetPivot({0.5f, 1});
@@ -217,7 +217,9 @@ void BuildServiceScreens(Scene& scene) {
     screens.canvas = &canvas;
     screens.bannerSlideSeconds = 0.35f;
     screens.bannerHoldSeconds = 2.6f;
-    screens.bannerRise = 480.0f;
+    // In from the side, under the match's counters: dropping from the top it passed over the coins.
+    screens.bannerRise = 0.0f;
+    screens.bannerShift = 1200.0f;
     screens.buildSheet = [](GameObject& sheet, ServiceScreens::Sheet kind) {
         switch (kind) {
             case ServiceScreens::Sheet::achievements: BuildAchievements(sheet); break;

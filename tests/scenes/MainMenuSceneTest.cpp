@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "services/HouseRewardCard.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneKit.h"
+#include "progression/Characters.h"
 #include "services/GamesServiceBackend.h"
 #include "services/PlayGamesScript.h"
 #include "services/ServiceScreens.h"
@@ -631,6 +633,42 @@ TEST_F(MainMenuWorld, TheSettingsToggleReducesMotionAndTheChoiceIsReadBackAtLaun
     EXPECT_EQ(StateOf(*menu.reduceMotion), "OFF");
     Prefs::Reload();
     EXPECT_FALSE(ReduceMotion::On());
+}
+
+// The figure by the logo is the character the next match will use; in random mode the stickers take
+// turns under a "Random" tag.
+TEST_F(MainMenuWorld, TheHomeFigureIsTheNextMatchsCharacterOrARandomSlideshow) {
+    for (const bool random : {false, true}) {
+        SCOPED_TRACE(random ? "random mode" : "a chosen character");
+        Prefs::SetInt("TutorialLaunched", 1);
+        Prefs::SetInt("RandomCharacter", random ? 1 : 0);
+        Launch();
+        ASSERT_TRUE(Characters::instance);
+        Characters& roster = *Characters::instance;
+        for (const Skin& skin : roster.CharactersArray) roster.UnlockCharacter(skin.codeName);
+        const std::string chosen = roster.CharactersInOrder.at(5);
+        roster.setSelectedCharacter(chosen);
+        LoadScene("MainMenu");  // the menu as a return from the album builds it
+        ASSERT_TRUE(StepUntil(InMenu));
+        const Image& figure = *Get("Slideshow").GetComponent<Image>();
+        std::set<const Sprite*> shown;
+        for (int i = 0; i < 10; ++i) {
+            StepSeconds(1.0f);
+            shown.insert(figure.sprite.get());
+        }
+        GameObject* tag = Get("GameLogo").FindChild("Halo")->FindChild("RandomTag");
+        ASSERT_NE(tag, nullptr);
+        if (random) {
+            EXPECT_GT(shown.size(), 2u) << "the stickers take turns";
+            EXPECT_TRUE(tag->activeInHierarchy());
+        } else {
+            ASSERT_EQ(shown.size(), 1u) << "one character, standing still";
+            EXPECT_EQ(*shown.begin(), roster.CharactersDatabase.find(chosen)->second->mainSprite.get());
+            EXPECT_FALSE(tag->activeInHierarchy());
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MainMenuWorld, WithReducedMotionALockedButtonHoldsStillButStillShowsTheHint) {

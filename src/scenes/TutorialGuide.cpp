@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/MoveArt.h"
 #include "content/Painter.h"
 #include "engine/Animator.h"
 #include "engine/AnimationCurve.h"
@@ -415,6 +416,16 @@ void BuildTutorialGuide(Scene& scene, const TutorialGuideParts& parts) {
     // A wrong move between lessons brings a lesson's hint back: the label takes that lesson's text.
     guide.reminder = &Message(canvas, "Reminder", "tutorialTap", "Tap the screen to step up onto the next stair.",
                               {MessageAt(kMessageBottom, 280), 60});
+    // A forgiven wrong move shows the move the step needed, a moment, above the steps.
+    auto symbol = [](MoveSymbol move) {
+        return SpriteOf(Art().Get("move/" + std::string(MoveArt::Name(move)), [move] { return MoveArt::Symbol(move); }));
+    };
+    guide.walkSymbol = symbol(MoveSymbol::walk);
+    guide.jumpSymbol = symbol(MoveSymbol::jump);
+    guide.crouchSymbol = symbol(MoveSymbol::crouch);
+    Image& needed = Picture(canvas, "NeededMove", Centred({0, 330}, {220, 220}), guide.walkSymbol, false);
+    needed.gameObject().SetActive(false);
+    guide.moveSymbol = &needed;
     guide.finger = &Finger(canvas, "");
     guide.reminderFinger = &Finger(canvas, "Reminder");
     guide.goBanner = &GoBanner(canvas);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "content/BadgeArt.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -50,9 +51,6 @@ constexpr Color kBadgeColors[] = {
     Color::Hex(0xFFB300), Color::Hex(0xF06292), Color::Hex(0x8D6E63), Color::Hex(0xFFCA28), Color::Hex(0x29B6F6),
     Color::Hex(0xEC407A), Color::Hex(0x66BB6A), Color::Hex(0xAB47BC), Color::Hex(0x78909C), Color::Hex(0xFFA726),
 };
-constexpr Icon kBadgeIcons[] = {Icon::play,  Icon::arrowRight, Icon::arrowLeft, Icon::pause, Icon::star,
-                                Icon::star,  Icon::album,      Icon::share,     Icon::star,  Icon::soundOn,
-                                Icon::musicOn, Icon::album,    Icon::album,     Icon::lock,  Icon::home};
 
 std::string Tr(const std::string& key, const std::string& english) {
     if (LocalizationManager::instance)
@@ -72,8 +70,11 @@ void Badge(GameObject& parent, const Place& place, int index, bool unlocked) {
     // Every locked badge is the same grey disc.
     const std::string look = unlocked ? "badge" + std::to_string(index) : std::string("badgelocked");
     Image& disc = Picture(parent, "Badge", place, PillArt(side, side, fill, look));
-    Image& glyph = Picture(disc.gameObject(), "Glyph", Centred({0, 0}, {side * 0.55f, side * 0.55f}),
-                           Art().IconGlyph(unlocked ? kBadgeIcons[index] : Icon::lock));
+    // Each achievement its own picture; a locked one only its padlock.
+    ArtCache::Picture motif = unlocked ? Art().Get("badge/motif/" + std::to_string(index),
+                                                   [index] { return BadgeArt::Motif(index); })
+                                       : Art().IconGlyph(Icon::lock);
+    Image& glyph = Picture(disc.gameObject(), "Glyph", Centred({0, 0}, {side * 0.7f, side * 0.7f}), std::move(motif));
     glyph.color = unlocked ? Color::white() : Color::Hex(0xF4F2F8);
 }
 

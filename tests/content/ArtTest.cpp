@@ -15,9 +15,11 @@
 #include "ContactSheet.h"
 #include "content/ArtCache.h"
 #include "content/Assets.h"
+#include "content/BadgeArt.h"
 #include "content/CharacterArt.h"
 #include "content/ColorTools.h"
 #include "content/GameData.h"
+#include "content/MoveArt.h"
 #include "content/PickupArt.h"
 #include "content/ThemeArt.h"
 #include "content/UiArt.h"
@@ -336,6 +338,24 @@ TEST(PickupAndUiArt, EveryPieceIsDrawnAndIconsAreTellable) {
         for (std::size_t j = i + 1; j < icons.size(); ++j)
             EXPECT_GT(Differing(*icons[i], *icons[j]), 150)
                 << icons[i]->name << " looks like " << icons[j]->name;
+}
+
+// Every achievement has a badge picture of its own, and every move a symbol of its own.
+TEST(PickupAndUiArt, EachAchievementAndEachMoveHasItsOwnPicture) {
+    std::vector<Bitmap> badges;
+    for (int i = 0; i < BadgeArt::kMotifs; ++i) {
+        SCOPED_TRACE("badge " + std::to_string(i));
+        badges.push_back(BadgeArt::Motif(i));
+        ExpectDrawn(badges.back(), BadgeArt::kSize, BadgeArt::kSize, 0.08);
+        for (int j = 0; j < i; ++j) EXPECT_GT(Differing(badges[i], badges[j]), 300) << "same as badge " << j;
+    }
+    std::vector<Bitmap> moves;
+    for (MoveSymbol m : {MoveSymbol::walk, MoveSymbol::jump, MoveSymbol::crouch}) {
+        moves.push_back(MoveArt::Symbol(m));
+        ExpectDrawn(moves.back(), MoveArt::kSize, MoveArt::kSize, 0.3);
+    }
+    EXPECT_GT(Differing(moves[0], moves[1]), 500);
+    EXPECT_GT(Differing(moves[1], moves[2]), 500) << "up and down are told apart";
 }
 
 TEST(ArtCache, DrawsEachKeyOnceAndCountsItsBytes) {

@@ -1,5 +1,10 @@
 #include "frontend/LiveCaption.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/RectTransform.h"
+#include "engine/Time.h"
 #include "frontend/LocalizationManager.h"
 
 namespace tw {
@@ -39,6 +44,15 @@ void ShownWhile::Refresh() {
     if (!target) return;
     const bool now = shown && shown();
     if (target->activeSelf() != now) target->SetActive(now);
+}
+
+void SlideHint::LateUpdate() {
+    m_age += Time::unscaledDeltaTime();
+    // A pause at each end of the stroke, so it reads as a drag and not a wobble.
+    const float cycle = std::max(seconds, 0.01f) * 1.5f;
+    const float t = std::clamp(std::fmod(m_age, cycle) / std::max(seconds, 0.01f), 0.0f, 1.0f);
+    const float eased = t * t * (3.0f - 2.0f * t);
+    RectTransform::Of(gameObject()).SetAnchoredPosition(from + (to - from) * eased);
 }
 
 std::string LocalizedOr(const std::string& key, const std::string& english, const std::string& value) {

@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
+#include "engine/Vector2.h"
 
 namespace tw {
 
@@ -58,6 +59,21 @@ public:
     void OnEnable() override { Refresh(); }
     void LateUpdate() override { Refresh(); }
     void Refresh();
+};
+
+/// Slides its interface element from `from` to `to` (anchored positions) over `seconds` of real time,
+/// again and again while it is shown: a finger showing which way to drag.
+class SlideHint : public Component {
+public:
+    Vector2 from;
+    Vector2 to;
+    float seconds = 1.2f;
+
+    void OnEnable() override { m_age = 0.0f; }
+    void LateUpdate() override;
+
+private:
+    float m_age = 0.0f;
 };
 
 /// The localized text of `key`, or `english` when the key is missing; `{0}` in it is replaced by `value`.

@@ -35,11 +35,14 @@
 #include "frontend/BoneCurve.h"
 #include "frontend/CanvasMatchAspect.h"
 #include "frontend/Fade.h"
+#include "frontend/LiveCaption.h"
 #include "frontend/LocalizationManager.h"
 #include "frontend/SceneLoader.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuBuilders.h"
+#include "save/ProgressManager.h"
 #include "scenes/SceneKit.h"
+#include "scenes/TutorialGuide.h"
 #include "services/SocialSharePic.h"
 
 namespace tw {
@@ -341,6 +344,21 @@ void BuildPacksScene(Scene& scene) {
     auto& cutScope = track.gameObject().AddComponent<FocusScope>();
     cutScope.modal = true;
     cutScope.firstSelected = &bar;
+    // The first pack ever bought shows a finger dragging the handle along the bar, until the cut starts.
+    GameObject& hintLane = Element(track.gameObject(), "CutHintLane", Filling());
+    Image& finger = Picture(hintLane, "CutHint", {{0, 0.5f}, {0, 0.5f}, {0.39f, 0.93f}, {75, -10}, {150, 195}},
+                            FingerPicture(), false);
+    finger.raycastTarget = false;
+    auto& slide = finger.gameObject().AddComponent<SlideHint>();
+    slide.from = {75, -10};
+    slide.to = {760 - 75, -10};
+    const Ref<PacketCutter> cut = &cutter;
+    auto& firstCut = hintLane.AddComponent<ShownWhile>();
+    firstCut.target = &finger.gameObject();
+    firstCut.shown = [cut] {
+        return ProgressManager::Instance().progress.Stats_AllPacksOpened == 0 && cut && cut->getCutProgress() < 0.05f;
+    };
+    firstCut.Refresh();
     track.gameObject().SetActive(false);
 
     // The shop panel.

@@ -291,7 +291,7 @@ GameObject& Finger(GameObject& canvas, const std::string& prefix) {
     GameObject& stage = Element(canvas, prefix + "FingerStage", AlongTop(0, {1080, 1920}));
     GameObject& origin = Element(stage, "Origin", FromTopLeft(0, 0, {0, 0}));
     Image& image = Picture(origin, prefix + "Finger", Centred({0, 0}, kFingerSize),
-                           Art().Get("ui/tutorial/finger", DrawFinger), false);
+                           FingerPicture(), false);
     RectTransform::Of(image.gameObject())
         .SetPivot({kFingertip.x / kFingerArtWidth, 1.0f - kFingertip.y / kFingerArtHeight});
     image.color.a = 0.0f;
@@ -436,5 +436,7 @@ void BuildTutorialGuide(Scene& scene, const TutorialGuideParts& parts) {
     shade.gameObject().SetActive(false);
     controls.pauseShade = &shade.gameObject();
 }
+
+ArtCache::Picture FingerPicture() { return kit::Art().Get("ui/tutorial/finger", DrawFinger); }
 
 }  // namespace tw

@@ -551,4 +551,6 @@ void BuildPacksScene(Scene& scene) {
     BuildSceneTransition(scene, SceneLoader::instance && SceneLoader::instance->IsLoadingScene());
 }
 
+ArtCache::Picture RevealGlowArt(int size) { return GlowArt(size); }
+
 }  // namespace tw

@@ -295,6 +295,8 @@ TEST_F(ShopCounter, ABoughtCharacterIsUnlockedAsFromAPackInOneSaveAndNeverSoldTw
     std::replace(shown.begin(), shown.end(), '_', ' ');
     EXPECT_EQ(shop.panelText->text, "Buy " + shown + " for 500 coins?");
     EXPECT_TRUE(roster.LockedCharacters.size() == locked) << "nothing is bought before the yes";
+    ASSERT_TRUE(shop.reveal);
+    EXPECT_FALSE(shop.reveal->activeInHierarchy()) << "no reveal before the purchase";
 
     int saves = 0;
     {
@@ -311,6 +313,15 @@ TEST_F(ShopCounter, ABoughtCharacterIsUnlockedAsFromAPackInOneSaveAndNeverSoldTw
     EXPECT_NE(std::find(saved.UnlockedCharacters->begin(), saved.UnlockedCharacters->end(), name),
               saved.UnlockedCharacters->end());
     EXPECT_EQ(shop.panelText->text, shown + " is in your album now!");
+    // Revealed as a pack reveals: the character's own sticker pops in, in its light.
+    EXPECT_TRUE(shop.reveal->activeInHierarchy());
+    EXPECT_EQ(shop.revealSticker->sprite, roster.CharactersDatabase.find(name)->second->mainSprite);
+    const Transform& sticker = shop.revealSticker->transform();
+    Step();
+    const float early = sticker.localScale.x;
+    StepSeconds(0.6f);
+    EXPECT_LT(early, 0.9f) << "it pops in";
+    EXPECT_NEAR(sticker.localScale.x, 1.0f, 0.01f);
     EXPECT_TRUE(shop.playButton->gameObject().activeSelf());
     EXPECT_TRUE(RectF::Intersect(Rect(shop.okButton->gameObject()), Rect(shop.playButton->gameObject())).empty())
         << "OK and Play side by side";
@@ -321,6 +332,7 @@ TEST_F(ShopCounter, ABoughtCharacterIsUnlockedAsFromAPackInOneSaveAndNeverSoldTw
     Click(shop.okButton);
     Step();
     EXPECT_FALSE(shop.PanelOpen());
+    EXPECT_FALSE(shop.reveal->activeInHierarchy());
     EXPECT_TRUE(First(shop).ownedNote->gameObject().activeInHierarchy());
     EXPECT_EQ(First(shop).ownedNote->text, "Yours!");
     EXPECT_FALSE(First(shop).priceButton->gameObject().activeInHierarchy());

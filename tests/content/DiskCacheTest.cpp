@@ -173,7 +173,7 @@ TEST_F(DiskCacheTest, AnUnwritableFolderOnlyCostsTheDrawing) {
     blocked->RemoveOtherVersions();  // nothing to list: must simply do nothing
 }
 
-TEST(DiskCacheFolder, TheGameOwnVariableWinsThenXdgThenHome) {
+TEST(DiskCacheFolder, TheGameOwnVariableWinsThenXdgThenHomeEachWithAFolderOfItsOwn) {
     struct Case {
         const char* own;
         const char* xdg;
@@ -181,7 +181,7 @@ TEST(DiskCacheFolder, TheGameOwnVariableWinsThenXdgThenHome) {
         const char* folder;
     };
     const Case cases[] = {
-        {"/tmp/tw-own", "/x/cache", "/home/p", "/tmp/tw-own"},
+        {"/tmp/tw-own", "/x/cache", "/home/p", "/tmp/tw-own/Tarnwhistle"},  // a folder of its own in it
         {nullptr, "/x/cache", "/home/p", "/x/cache/Tarnwhistle"},
         {nullptr, "relative/cache", "/home/p", "/home/p/.cache/Tarnwhistle"},  // the XDG rules ignore it
         {nullptr, nullptr, "/home/p", "/home/p/.cache/Tarnwhistle"},

@@ -1,7 +1,5 @@
 #include "app/DataFolderClaim.h"
 
-#include <SDL.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/NoticeWindow.h"
 #include "content/Assets.h"
 #include "engine/AssetFile.h"
 #include "engine/FileOps.h"
@@ -28,8 +27,8 @@ constexpr const char* kLoadedFiles[] = {"Tarnwhistle.dat", "prefs.json", "games-
 
 void Tell(const std::string& text, bool headless) {
     std::fprintf(stderr, "tarnwhistle: %s\n", text.c_str());
-    // Callable before SDL_Init; with no display it fails and stderr has said it.
-    if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Tarnwhistle", text.c_str(), nullptr);
+    // With no display it cannot be shown, and stderr has said it.
+    if (!headless) NoticeWindow::Show(text, NoticeText("okButton", "OK"));
 }
 
 bool ProcessGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <system_error>
@@ -59,11 +58,10 @@ std::optional<std::string> ExpandFolder(std::string value, const std::string& ho
 }
 
 std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // A settings file of a few lines: never wait on a pipe or read a device without end.
+    std::string text;
+    if (SafeFile::Read(path, text, std::size_t{64} << 10) != 0) return {};
+    return text;
 }
 
 std::string ResolveFolder() {

@@ -27,6 +27,10 @@ for _ in $(seq 200); do [[ -s $data/Tarnwhistle.dat ]] && break; sleep 0.05; don
 [[ -s $data/Tarnwhistle.dat ]] || fail "the first copy saved nothing"
 sleep 0.3
 kill -STOP "$first"
+# A signal lands when each thread next runs: wait until every one of them has stopped.
+stopped() { ! grep -qv '^[^)]*) [tT]' /proc/"$first"/task/*/stat 2>/dev/null; }
+for _ in $(seq 200); do stopped && break; sleep 0.02; done
+stopped || fail "the first copy did not stop"
 before=$(snapshot "$data" "$dir/cache")
 set +e
 said=$("$exe" --headless --frames 5 --data-dir "$data" 2>&1 >/dev/null)
@@ -34,7 +38,8 @@ code=$?
 set -e
 (( code != 0 )) || fail "a second copy on the same data folder exited 0"
 grep -q "Tarnwhistle is already running" <<<"$said" || fail "the second copy said: $said"
-[[ $(snapshot "$data" "$dir/cache") == "$before" ]] || fail "the second copy changed files"
+after=$(snapshot "$data" "$dir/cache")
+[[ $after == "$before" ]] || fail "the second copy changed files: $(diff <(echo "$before") <(echo "$after"))"
 # Killed, the first copy leaves no lock behind.
 kill -9 "$first"
 wait "$first" 2>/dev/null || true

@@ -5,7 +5,7 @@
 
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
-#include "frontend/LocalizationManager.h"
+#include "words/TextOr.h"
 
 namespace tw {
 
@@ -56,9 +56,7 @@ void SlideHint::LateUpdate() {
 }
 
 std::string LocalizedOr(const std::string& key, const std::string& english, const std::string& value) {
-    std::string text = english;
-    if (LocalizationManager::instance)
-        if (std::optional<std::string> found = LocalizationManager::instance->getText(key)) text = *found;
+    std::string text = TextOr(key, english);
     if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
     return text;
 }

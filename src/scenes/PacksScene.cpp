@@ -36,7 +36,6 @@
 #include "frontend/CanvasMatchAspect.h"
 #include "frontend/Fade.h"
 #include "frontend/LiveCaption.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/SceneLoader.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuBuilders.h"
@@ -44,6 +43,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/TutorialGuide.h"
 #include "services/SocialSharePic.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {

@@ -14,9 +14,9 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "frontend/CanvasMatchAspect.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/NoticeBanner.h"
 #include "services/SocialSharePic.h"
+#include "words/LocalizedText.h"
 
 namespace tw::kit {
 

@@ -23,14 +23,14 @@
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "frontend/AnimatedEntry.h"
-#include "frontend/Language.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SceneTransition.h"
 #include "progression/Characters.h"
 #include "scenes/MenuWorld.h"
 #include "support/ScopedLinks.h"
+#include "words/Language.h"
+#include "words/LocalizationManager.h"
+#include "words/LocalizedText.h"
 
 namespace tw {
 namespace {

@@ -27,9 +27,6 @@
 #include "engine/Screen.h"
 #include "engine/ShareSheet.h"
 #include "engine/Text.h"
-#include "frontend/LanguageFiles.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/NoticeBanner.h"
 #include "progression/Characters.h"
 #include "progression/MissionData.h"
@@ -39,6 +36,9 @@
 #include "services/GPGSIds.h"
 #include "services/PlayGamesScript.h"
 #include "services/SocialSharePic.h"
+#include "words/LanguageFiles.h"
+#include "words/LocalizationManager.h"
+#include "words/LocalizedText.h"
 
 namespace tw::test {
 namespace {

@@ -37,7 +37,7 @@ constexpr int kFullRows = 8;
 constexpr int kVolumeRows = 2;
 constexpr Vector2 kTrackSize{300.0f, 44.0f};
 /// The percentage right of a volume track.
-constexpr Vector2 kPercentSize{130.0f, 120.0f};
+constexpr Vector2 kPercentSize{140.0f, 60.0f};
 /// The ON/OFF tag a toggle wears where other buttons have their glyph.
 constexpr Vector2 kStateSize{112.0f, 64.0f};
 constexpr Color kStateOn = Color::Hex(0x2E6B34);

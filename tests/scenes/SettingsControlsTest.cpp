@@ -102,9 +102,9 @@ TEST_F(SettingsControls, TheSlidersShowTheirPercentageAndGreyOutWhileMuted) {
         EXPECT_EQ(fill.color.a, shown.a);
         EXPECT_EQ(fill.color.r, shown.r);
     }
-    menu.changeLanguage(3);  // French writes a space before the sign
+    menu.changeLanguage(3);  // French writes a space before the sign, one that does not break
     Step();
-    EXPECT_EQ(menu.musicVolumeSlider->gameObject().parent()->FindChild("Percent")->GetComponent<Text>()->text, "30 %");
+    EXPECT_EQ(menu.musicVolumeSlider->gameObject().parent()->FindChild("Percent")->GetComponent<Text>()->text, "30\u00a0%");
     EXPECT_EQ(StateOf(*menu.reduceMotion), "NON");
 }
 

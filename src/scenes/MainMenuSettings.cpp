@@ -97,7 +97,8 @@ void BindReduceMotionToggle(MenuManager& menu) {
 /// at `percent`, and it greys out while `muted` holds (the mute sits on top of the volume).
 Slider& VolumeSlider(GameObject& card, const std::string& name, float y, int percent, std::function<bool()> muted) {
     GameObject& area = Element(card, name, FromTopRight(kColumnInset, y, kButtonSize));
-    const float trackX = (kTrackSize.x - kButtonSize.x) * 0.5f + 10.0f;
+    // Flush left, so the handle at its right end keeps clear of the percentage.
+    const float trackX = (kTrackSize.x - kButtonSize.x) * 0.5f;
     Image& track = Picture(area, "Track", Centred({trackX, 0}, kTrackSize),
                            WellArt(int(kTrackSize.x), int(kTrackSize.y), 20.0f, kWellFill, kWellEdge, "volumeTrack"),
                            false);

@@ -14,6 +14,7 @@
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "engine/RectTransform.h"
+#include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -64,6 +65,7 @@ void MenuManager::Awake() {
     Invokable("turnOnCredits", [this] { turnOnCredits(); });
     Invokable("turnOffCredits", [this] { turnOffCredits(); });
     Invokable("hideLockedHint", [this] { SetActive(lockedHint, false); });
+    RegisterMissionReward();
 }
 
 void MenuManager::Start() {
@@ -543,6 +545,12 @@ void MenuManager::EndMissionAdvert() {
 }
 
 void MenuManager::denyWatchMissionAd() { toggleAdPanel(false); }
+
+void MenuManager::RegisterMissionReward() {
+    m_missionReward = RewardHandlers::OnReward(rewardedVideoType::missions, RewardStep::show, [this] {
+        if (SceneManager::ActiveSceneName() == "MainMenu") setMissionMenuActive();
+    });
+}
 
 void MenuManager::setMissionMenuActive() {
     // After a finished missions advert (which has redrawn the missions) the refresh stays spent.

@@ -1,6 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace tw {
 class Button;
 class GameObject;
 class Image;
+class Sprite;
 class Text;
 
 /// The game's own full-screen card shown where a rewarded advert would be: the collection's progress
@@ -21,6 +23,19 @@ class Text;
 /// takes the keys (Back closes it, Enter or Space collects) and covers the scene's buttons.
 class HouseRewardCard : public Component {
 public:
+    /// A sticker still to find, as the card shows it.
+    struct MissingSticker {
+        std::shared_ptr<const Sprite> sprite;
+        std::string name;
+    };
+    /// The collection as the card shows it: how many stickers are found of how many, and the first
+    /// ones still missing in album order.
+    struct CollectionProgress {
+        int found = 0;
+        int total = 0;
+        std::vector<MissingSticker> missing;
+    };
+
     static Ref<HouseRewardCard> instance;
 
     /// Seconds the card stays up before it can be collected.
@@ -39,6 +54,11 @@ public:
     Ref<Text> waitText;
     Ref<Button> collectButton;
     Ref<Button> closeButton;
+    /// The collection's progress when the card opens, with at most `most` missing stickers; nothing
+    /// found of nothing while unset. Put by whoever builds the card, which knows the roster.
+    std::function<CollectionProgress(std::size_t most)> collectionProgress;
+    /// The button sound of a skip (closing the card before the countdown is over).
+    std::function<void()> skipSound;
     /// Told how the card ended; the advert manager's completion callback unless a test puts another.
     std::function<void(const std::string& placementId, ShowResult result)> onEnded;
 

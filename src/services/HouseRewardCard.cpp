@@ -28,10 +28,6 @@ void HouseRewardCard::Awake() {
     if (layer) layer->SetActive(false);
 }
 
-void HouseRewardCard::OnDestroy() {
-    if (IsOpen()) Input::Release();
-}
-
 std::string HouseRewardCard::FoundLine(const std::string& pattern, int found, int total) {
     return FillIn(pattern, {{"{found}", std::to_string(found)}, {"{total}", std::to_string(total)}});
 }
@@ -49,7 +45,7 @@ void HouseRewardCard::Open(const std::string& placementId) {
     }
     if (closeButton) closeButton->interactable = true;
     if (layer) layer->SetActive(true);
-    Input::Capture();
+    m_input.Take();
 }
 
 void HouseRewardCard::Fill() {
@@ -122,7 +118,7 @@ void HouseRewardCard::End(ShowResult result) {
     m_placement.clear();
     m_left = 0.0f;
     if (layer) layer->SetActive(false);
-    Input::Release();
+    m_input.Release();
     if (onEnded) onEnded(placement, result);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/Ref.h"
 #include "services/AdvertBackend.h"
 
@@ -64,7 +65,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
     bool IsOpen() const { return !m_placement.empty(); }
     /// Seconds until Collect appears (0 once it is there).
@@ -87,6 +87,8 @@ private:
     std::string m_placement;
     float m_left = 0.0f;
     int m_shownSecond = -1;
+    /// The card has the input while open.
+    InputHold m_input;
 };
 
 }  // namespace tw

@@ -1,11 +1,35 @@
 #include "structure/FloorCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace tw::test {
+namespace {
+
+/// The folder an include line's header lies in ("run" of `#include "run/Coin.h"`, quoted or angled)
+/// and the line up to the header's end; nothing for any other line or a header without a folder.
+bool IncludedFolder(const std::string& line, std::string& folder, std::string& text) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return false;
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return false;
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '"' && line[i] != '<')) return false;
+    const char close = line[i] == '"' ? '"' : '>';
+    const std::size_t start = i + 1;
+    const std::size_t slash = line.find('/', start);
+    const std::size_t end = line.find(close, start);
+    if (slash == std::string::npos || end == std::string::npos || slash > end || slash == start) return false;
+    folder = line.substr(start, slash - start);
+    if (!std::all_of(folder.begin(), folder.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; }))
+        return false;
+    text = line.substr(0, end + 1);
+    return true;
+}
+
+}  // namespace
 
 FloorTable ReadFloorTable(const std::filesystem::path& file) {
     FloorTable table;
@@ -33,8 +57,6 @@ FloorTable ReadFloorTable(const std::filesystem::path& file) {
 
 std::vector<FloorBreach> CheckFloors(const std::filesystem::path& root, const FloorTable& table) {
     namespace fs = std::filesystem;
-    // An include line, quoted or angled, whose header path starts with a folder name.
-    static const std::regex include(R"(^\s*#\s*include\s*["<]([A-Za-z0-9_]+)/[^">]*[">])");
     std::vector<FloorBreach> breaches;
     std::vector<fs::path> folders;
     for (const fs::directory_entry& entry : fs::directory_iterator(root))
@@ -57,13 +79,13 @@ std::vector<FloorBreach> CheckFloors(const std::filesystem::path& root, const Fl
             int number = 0;
             while (std::getline(in, text)) {
                 ++number;
-                std::smatch match;
-                if (!std::regex_search(text, match, include)) continue;
-                const std::string target = match[1].str();
+                std::string target;
+                std::string shown;
+                if (!IncludedFolder(text, target, shown)) continue;
                 const auto other = table.floorOf.find(target);
                 if (other == table.floorOf.end() || target == name) continue;
                 if (other->second >= own->second)
-                    breaches.push_back({fs::relative(file, root).generic_string(), number, match[0].str()});
+                    breaches.push_back({fs::relative(file, root).generic_string(), number, shown});
             }
         }
     }

@@ -100,6 +100,11 @@ ParseResult CommandLine::Parse(int argc, char** argv) {
             }
             options.autoplayErrors = *share;
             options.autoplay = true;
+        } else if (option == "--verify-run" || option == "--record-run" || option == "--watch-run") {
+            auto text = value();
+            if (!text) return missing("a replay file");
+            (option == "--verify-run" ? options.verifyRun : option == "--record-run" ? options.recordRun
+                                                                                     : options.watchRun) = *text;
         } else if (option == "--decrypt-save") {
             options.decryptSave = true;
         } else if (option == "--save-loop") {
@@ -129,6 +134,10 @@ std::string CommandLine::UsageText() {
            "  --autoplay-errors P  wrong bot moves with probability P (0 to 1); implies --autoplay\n"
            "  --screenshot FILE    write the last frame to FILE (PNG)\n"
            "  --renderer KIND      auto (the default), software or accelerated drawing in the window\n"
+           "  --record-run FILE    write each finished match's replay to FILE; with the bot, play one match\n"
+           "  --verify-run FILE    re-play the replay FILE headless and print its result as one JSON line\n"
+           "                       (exit 0; a damaged, forged or impossible replay: exit 1 and a reason)\n"
+           "  --watch-run FILE     play the replay FILE back in the game\n"
            "  --decrypt-save       write the decrypted save text next to the save file\n"
            "  --help               show this text\n"
            "  --version            show the version\n";

@@ -1,6 +1,10 @@
 #include "run/MatchSetup.h"
 
 #include <array>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/Random.h"
 
 namespace tw {
 namespace {
@@ -27,6 +31,30 @@ MatchSetup& MatchSetup::Next() {
 
 MatchSetup& MatchSetup::Current() {
     static MatchSetup current;
+    return current;
+}
+
+const MatchSetup& MatchSetup::Begin() {
+    MatchSetup& current = Current();
+    current = Next();
+    if (current.mode == MatchMode::Daily) {
+        if (current.date.empty()) {
+            const std::time_t now = std::time(nullptr);
+            std::tm utc{};
+            gmtime_r(&now, &utc);
+            char text[48];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+            current.date = text;
+        }
+        current.seed = DailySeed(current.date);
+    } else {
+        current.date.clear();
+        // Two draws for all 32 bits; 0 stays the mark of "none chosen".
+        while (current.seed == 0)
+            current.seed = static_cast<uint32_t>(Random::Range(0, 1 << 16)) << 16 |
+                           static_cast<uint32_t>(Random::Range(0, 1 << 16));
+    }
+    MatchRandom().Seed(current.seed);
     return current;
 }
 

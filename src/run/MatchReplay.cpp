@@ -17,14 +17,14 @@
 #include "run/GameManager.h"
 #include "run/HUDManager.h"
 #include "run/PlayerController.h"
+#include "run/ReplayStore.h"
 #include "save/ProgressManager.h"
 
 namespace tw {
 namespace {
 
-/// The live match's steps are whole milliseconds: a steady display then repeats one or two values,
-/// which the file keeps in two bits a frame.
-constexpr int64_t kQuantumMicros = 1000;
+/// How far the live match's game clock may lag or lead the real one before a frame settles it.
+constexpr double kSlackMicros = 4000.0;
 constexpr int64_t kSampleEveryMicros = 1'000'000;
 
 struct PlayRequest {
@@ -199,11 +199,20 @@ int64_t MatchReplay::StepMicros(double measuredSeconds) {
             return m_replay->stepMicros[frame];
         }
     }
-    // Whole milliseconds that keep pace with the measured clock: the remainder carries over.
-    m_measuredMicros += std::max(measuredSeconds, 0.0) * 1e6;
-    const int64_t target = std::llround(m_measuredMicros / static_cast<double>(kQuantumMicros)) * kQuantumMicros;
-    const int64_t step = std::clamp<int64_t>(target - m_emittedMicros, ReplayFormat::kMinStepMicros,
-                                             ReplayFormat::kMaxStepMicros);
+    // A steady step while the owed time stays within a few milliseconds of it, so that a steady display
+    // gives one repeated value (a byte per run in the file); a frame that settles what is owed when it
+    // strays; a new step when the display's pace changes. Game time never drifts from real time.
+    const double measured = std::max(measuredSeconds, 0.0) * 1e6;
+    m_measuredMicros += measured;
+    const double owed = m_measuredMicros - static_cast<double>(m_emittedMicros);
+    int64_t step = m_steadyMicros;
+    if (m_steadyMicros == 0 || std::fabs(measured - static_cast<double>(m_steadyMicros)) > kSlackMicros) {
+        m_steadyMicros = std::llround(measured);
+        step = std::llround(owed);
+    } else if (std::fabs(owed - static_cast<double>(m_steadyMicros)) > kSlackMicros) {
+        step = std::llround(owed);
+    }
+    step = std::clamp<int64_t>(step, ReplayFormat::kMinStepMicros, ReplayFormat::kMaxStepMicros);
     m_emittedMicros += step;
     ++m_frames;
     if (m_playback == Playback::None && !m_finished) {
@@ -269,9 +278,9 @@ bool MatchReplay::FocusLost() {
     return false;
 }
 
-void MatchReplay::LateUpdate() {
-    // Buttons act here, after every Update, wherever in the frame the interface read the press: the
-    // re-play presses them at the same point.
+void MatchReplay::OnAnimate(float) {
+    // Buttons act here, after every Update and before the menus animate, wherever in the frame the
+    // interface read the press: the re-play presses them at the same point.
     if (m_playback == Playback::None) {
         std::vector<Pending> buttons;
         buttons.swap(m_buttons);
@@ -359,6 +368,7 @@ void MatchReplay::Finish() {
         else
             Log::Info("wrote the replay " + RecordFile());
     }
+    ReplayStore::Offer(replay);
     // A copy: a handler may load a scene that destroys this component.
     const auto handlers = Handlers();
     for (const auto& [id, handler] : handlers) handler(replay);

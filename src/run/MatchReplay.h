@@ -19,9 +19,9 @@ namespace tw {
 /// The inputs and where each one enters the frame, the same on a recording and a re-play:
 /// - moves: InputManager's Update (Walk, Jump, Crouch);
 /// - the back and pause keys: GameManager's Update (BackKey);
-/// - the pause and continue buttons: this component's LateUpdate (PauseButton, ContinueButton);
+/// - the pause and continue buttons: after the updates, before the animators (PauseButton, ContinueButton);
 /// - losing the window's focus: before the frame (FocusLost).
-/// The live match steps with the same whole-millisecond time steps it records, and the game clock
+/// The live match steps with the same whole-microsecond time steps it records, and the game clock
 /// counts whole microseconds from the recorded origin, so a re-play reads exactly the times the
 /// recording read.
 ///
@@ -59,7 +59,7 @@ public:
     /// The back or a pause key went down in the match manager's Update; returns whether the match
     /// takes a back key press this frame (the real key on a recording, the recorded one on a re-play).
     bool BackKey(bool pressedNow);
-    /// The pause or continue button was pressed: applied in this LateUpdate; the viewer's own on a watch.
+    /// The pause or continue button was pressed: applied in OnAnimate; the viewer's own on a watch.
     void Button(ReplayInput button);
     /// The window lost the focus (between frames); whether the match is to hear of it now.
     bool FocusLost();
@@ -92,7 +92,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    void LateUpdate() override;
+    /// Frame step 6, before the scene's animators: the pause and continue buttons act here.
+    void OnAnimate(float deltaTime) override;
     void OnDestroy() override;
 
     void BeforeFrame() override;
@@ -123,9 +124,10 @@ private:
     bool m_held = false;
     bool m_applyingFocus = false;
     bool m_lastPaused = false;
-    // Recording: the real time measured and the whole milliseconds handed out.
+    // The live match: the real time measured, the whole microseconds handed out, the steady step.
     double m_measuredMicros = 0.0;
     int64_t m_emittedMicros = 0;
+    int64_t m_steadyMicros = 0;
     std::chrono::steady_clock::time_point m_monotonicStart;
     int64_t m_lastSampleMicros = 0;
     Outcome m_outcome;

@@ -227,43 +227,62 @@ std::string ReplayFormat::Encode(const Replay& replay) {
     w.U32(static_cast<uint32_t>(replay.events.size()));
     w.U32(static_cast<uint32_t>(replay.clock.size()));
 
-    // Two bits a frame, then the records of the frames that need one.
-    std::string codes((replay.frames() + 3) / 4, '\0');
-    Writer records;
+    // Frames as tokens: a run of repeated (or alternating) steps in one byte, a frame with a new
+    // step or with inputs in one byte and its record.
     uint32_t last = 0;
     uint32_t before = 0;
     std::size_t next = 0;
+    int runCode = -1;
+    uint64_t run = 0;
+    auto flush = [&] {
+        if (run == 0) return;
+        if (run <= 63) {
+            w.U8(static_cast<uint8_t>(runCode << 6 | (run - 1)));
+        } else {
+            w.U8(static_cast<uint8_t>(runCode << 6 | 63));
+            w.Varint(run - 64);
+        }
+        run = 0;
+    };
     for (uint32_t f = 0; f < replay.frames(); ++f) {
         std::size_t end = next;
         while (end < replay.events.size() && replay.events[end].frame == f) ++end;
         const uint32_t step = replay.stepMicros[f];
-        const bool inputs = end > next;
+        const auto inputs = static_cast<uint8_t>(end - next);
         int code;
-        if (step == last) {
-            code = inputs ? 3 : 0;
-        } else if (step == before && !inputs) {
+        if (inputs == 0 && step == last) {
+            code = 0;
+        } else if (inputs == 0 && step == before) {
             code = 1;
             std::swap(last, before);
         } else {
-            code = 2;
-            records.Varint(Zigzag(static_cast<int64_t>(step) - static_cast<int64_t>(last)));
-            before = last;
-            last = step;
+            code = step == last ? 3 : 2;
         }
-        if (code >= 2) {
-            records.U8(static_cast<uint8_t>(end - next));
-            for (std::size_t i = next; i < end; ++i) records.U8(static_cast<uint8_t>(replay.events[i].input));
+        if (code < 2) {
+            if (code != runCode) flush();
+            runCode = code;
+            ++run;
+        } else {
+            flush();
+            w.U8(static_cast<uint8_t>(code << 6 | inputs));
+            if (code == 2) {
+                w.Varint(Zigzag(static_cast<int64_t>(step) - static_cast<int64_t>(last)));
+                before = last;
+                last = step;
+            }
+            for (std::size_t i = next; i < end; ++i) w.U8(static_cast<uint8_t>(replay.events[i].input));
         }
-        codes[f / 4] = static_cast<char>(codes[f / 4] | (code << (2 * (f % 4))));
         next = end;
     }
-    w.bytes() += codes;
-    w.bytes() += records.bytes();
+    flush();
+    // A sample is the frames since the last one and how far the real clock strayed from the game's.
     uint32_t frame = 0;
     int64_t monotonic = 0;
     for (const ReplayClockSample& s : replay.clock) {
+        int64_t span = 0;
+        for (uint32_t f = frame; f < s.frame && f < replay.frames(); ++f) span += replay.stepMicros[f];
         w.Varint(s.frame - frame);
-        w.Varint(static_cast<uint64_t>(s.monotonicMicros - monotonic));
+        w.Varint(Zigzag((s.monotonicMicros - monotonic) - span));
         frame = s.frame;
         monotonic = s.monotonicMicros;
     }
@@ -322,33 +341,44 @@ ReplayFormat::Decoded ReplayFormat::Decode(std::string_view bytes) {
     if (events > static_cast<uint64_t>(frames) * kMaxEventsPerFrame)
         return refuse("the replay has more inputs than its frames can take");
     if (samples > static_cast<uint64_t>(frames) + 1) return refuse("the replay has more clock samples than frames");
-    const std::size_t codeBytes = (frames + 3) / 4;
-    // Every sample takes two bytes at least, every input one.
-    if (in.left() < codeBytes + events + 2u * samples) return refuse("the replay is cut short");
-    const std::string_view codes = in.Take(codeBytes);
+    // Every input takes a byte, every sample two.
+    if (in.left() < events + 2u * samples) return refuse("the replay is cut short");
 
-    replay.stepMicros.reserve(frames);
     replay.events.reserve(events);
     uint32_t last = 0;
     uint32_t before = 0;
-    for (uint32_t f = 0; f < frames; ++f) {
-        const int code = (static_cast<unsigned char>(codes[f / 4]) >> (2 * (f % 4))) & 3;
-        if (code == 1) std::swap(last, before);
+    while (replay.stepMicros.size() < frames) {
+        const uint8_t token = in.U8();
+        if (!in.ok()) return refuse("the replay is cut short");
+        const int code = token >> 6;
+        const uint32_t low = token & 63u;
+        if (code < 2) {
+            uint64_t run = low + 1;
+            if (low == 63) run = 64 + in.Varint();
+            if (!in.ok()) return refuse("the replay is cut short");
+            if (run > frames - replay.stepMicros.size()) return refuse("the replay has more frames than it says");
+            for (uint64_t i = 0; i < run; ++i) {
+                if (code == 1) std::swap(last, before);
+                if (last < kMinStepMicros || last > kMaxStepMicros)
+                    return refuse("the replay has a time step no display gives");
+                replay.stepMicros.push_back(last);
+            }
+            continue;
+        }
+        if (low > kMaxEventsPerFrame) return refuse("the replay has more inputs in a frame than a frame can take");
+        if (code == 3 && low == 0) return refuse("the replay's frames are damaged");
         if (code == 2) {
             const int64_t step = static_cast<int64_t>(last) + Unzigzag(in.Varint());
-            if (!in.ok() || step < kMinStepMicros || step > kMaxStepMicros)
-                return refuse(in.ok() ? "the replay has a time step no display gives" : "the replay is cut short");
+            if (!in.ok()) return refuse("the replay is cut short");
+            if (step < kMinStepMicros || step > kMaxStepMicros) return refuse("the replay has a time step no display gives");
             before = last;
             last = static_cast<uint32_t>(step);
         }
         if (last < kMinStepMicros || last > kMaxStepMicros) return refuse("the replay has a time step no display gives");
+        const auto f = static_cast<uint32_t>(replay.stepMicros.size());
         replay.stepMicros.push_back(last);
-        if (code < 2) continue;
-        const uint8_t count = in.U8();
-        if (count > kMaxEventsPerFrame) return refuse("the replay has more inputs in a frame than a frame can take");
-        if (code == 3 && count == 0) return refuse("the replay's frames are damaged");
-        if (replay.events.size() + count > events) return refuse("the replay has more inputs than it says");
-        for (uint8_t i = 0; i < count; ++i) {
+        if (replay.events.size() + low > events) return refuse("the replay has more inputs than it says");
+        for (uint32_t i = 0; i < low; ++i) {
             const uint8_t input = in.U8();
             if (!in.ok()) return refuse("the replay is cut short");
             if (!IsInput(input)) return refuse("the replay has an input no match takes");
@@ -357,13 +387,20 @@ ReplayFormat::Decoded ReplayFormat::Decode(std::string_view bytes) {
     }
     if (replay.events.size() != events) return refuse("the replay has fewer inputs than it says");
     uint64_t frame = 0;
-    uint64_t monotonic = 0;
+    int64_t monotonic = 0;
     for (uint32_t i = 0; i < samples; ++i) {
-        frame += in.Varint();
-        monotonic += in.Varint();
+        const uint64_t frames_ = in.Varint();
+        const int64_t stray = Unzigzag(in.Varint());
         if (!in.ok()) return refuse("the replay is cut short");
-        if (frame > frames || monotonic > (uint64_t{1} << 50)) return refuse("the replay's clock samples are impossible");
-        replay.clock.push_back({static_cast<uint32_t>(frame), static_cast<int64_t>(monotonic)});
+        if (frames_ > frames - frame) return refuse("the replay's clock samples are impossible");
+        int64_t span = 0;
+        for (uint64_t f = frame; f < frame + frames_; ++f) span += replay.stepMicros[f];
+        frame += frames_;
+        // Bounded so that the sums below stay far from overflow.
+        if (stray < -(int64_t{1} << 50) || stray > (int64_t{1} << 50)) return refuse("the replay's clock samples are impossible");
+        monotonic += span + stray;
+        if (monotonic < 0 || monotonic > (int64_t{1} << 50)) return refuse("the replay's clock samples are impossible");
+        replay.clock.push_back({static_cast<uint32_t>(frame), monotonic});
     }
     if (!in.ok()) return refuse("the replay is cut short");
     if (in.left() != 0) return refuse("the replay has bytes after its end");

@@ -87,12 +87,15 @@ struct Replay {
 /// The replay file: little-endian, every count and size bounded before anything is allocated.
 ///
 ///   "TWRP", u16 format version, the header (strings as u8 length + bytes), the result, u32 frames,
-///   u32 events, u32 clock samples; then 2 bits per frame (0: the last step again, 1: the step before
-///   it again, 2: a new step as a zigzag varint delta plus events, 3: the last step with events), the
-///   records of the frames coded 2 and 3 (u8 count, then one byte per input), the clock samples as
-///   varint deltas, and a CRC-32 of everything before it.
+///   u32 events, u32 clock samples; then the frames as tokens, a byte each: the top two bits 0 for a
+///   run of frames repeating the last step, 1 for a run alternating between the last two steps (the
+///   low six bits the run's length less one; 63: a varint of the rest follows), 2 for a frame with a
+///   new step (a zigzag varint delta follows) and 3 for one with the last step, both with their
+///   inputs (the low bits count them, one byte each follows); then the clock samples (varints: the
+///   frames since the last sample, and zigzag, how far the real clock strayed from the game's over
+///   them); then a CRC-32 of everything before it.
 ///
-/// A long climb at a steady frame rate costs two bits a frame and a byte or two a move.
+/// A steady display costs a byte per run of frames, so a long climb is about three bytes a move.
 namespace ReplayFormat {
 
 inline constexpr uint16_t kVersion = 1;

@@ -1,5 +1,6 @@
 #include "scenes/ServiceScreensData.h"
 
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
 #include "progression/Skin.h"
+#include "run/ReplayStore.h"
 #include "scenes/MainMenuBuilders.h"
 #include "scenes/SceneKit.h"
 #include "services/GPGSIds.h"
@@ -126,8 +128,40 @@ void BuildAchievements(GameObject& sheet) {
     }
 }
 
+/// The best kept replay of the classic climb, of rush and of today's climb: the one Watch plays.
+std::optional<MatchSetup> BestKeptReplay() {
+    std::optional<MatchSetup> best;
+    int bestScore = -1;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char date[48];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+    const MatchSetup today{MatchMode::Daily, 0, date};
+    for (const MatchSetup& setup : {MatchSetup{MatchMode::Classic, 0, ""}, MatchSetup{MatchMode::Rush, 0, ""}, today}) {
+        if (const std::optional<Replay> kept = ReplayStore::LoadBest(setup); kept && kept->result.score > bestScore) {
+            bestScore = kept->result.score;
+            best = setup;
+        }
+    }
+    return best;
+}
+
+/// "Watch" beside the title: the player's best kept replay, played back in the game.
+void WatchButton(GameObject& page) {
+    const std::optional<MatchSetup> best = BestKeptReplay();
+    if (!best) return;
+    ButtonFace face{ButtonColor::green, Icon::play, Tr("watchReplayButton", "Watch"), 44};
+    Button& button = CaptionButton(page, "WatchButton", FromTopRight(50, 40, {320, 124}), face);
+    button.onClick.push_back([setup = *best] {
+        if (ServiceScreens::instance) ServiceScreens::instance->Close();
+        ReplayStore::Watch(setup);
+    });
+}
+
 void BuildLeaderboard(GameObject& sheet) {
     GameObject& page = SheetFrame(sheet, "leaderboardButton", "Leaderboard");
+    WatchButton(page);
     const auto& scores = LocalGamesService::Current().Scores();
     if (scores.empty()) {
         Line(page, "Empty", AlongTop(700, {kPanelWidth - 120, 200}), Tr("leaderboardEmpty", "No scores yet."), 44,

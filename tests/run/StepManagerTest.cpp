@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
 #include "run/MatchFixture.h"
+#include "run/MatchSetup.h"
 #include "save/ProgressManager.h"
 
 namespace tw::test {
@@ -340,15 +341,15 @@ TEST_F(TrackWorld, RandomObjectDrawsFirstThenTests) {
             << c.probability << "% after " << c.stepBtw;
 
     // The draw r is taken even when the answer is forced, and the chance holds for r < probability.
-    Random::Seed(99);
-    const int r = Random::Range(0, 100);
-    const int next = Random::Range(0, 100);
-    Random::Seed(99);
+    MatchRandom().Seed(99);
+    const int r = MatchRandom().Range(0, 100);
+    const int next = MatchRandom().Range(0, 100);
+    MatchRandom().Seed(99);
     EXPECT_TRUE(gen().RandomObject(0, 5, 20, 21));
-    EXPECT_EQ(Random::Range(0, 100), next);
-    Random::Seed(99);
+    EXPECT_EQ(MatchRandom().Range(0, 100), next);
+    MatchRandom().Seed(99);
     EXPECT_FALSE(gen().RandomObject(static_cast<unsigned>(r), 5, 20, 6));
-    Random::Seed(99);
+    MatchRandom().Seed(99);
     EXPECT_TRUE(gen().RandomObject(static_cast<unsigned>(r + 1), 5, 20, 6));
 }
 

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <filesystem>
 
+#include "content/DiskCache.h"
 #include "engine/AudioBackend.h"
 #include "engine/Log.h"
 #include "run/Replay.h"
@@ -44,6 +46,10 @@ int VerifyRunFile(const std::string& path) {
         return 1;
     }
     AudioBackend::InstallDefault(true);
+    // The match's pictures and sounds are drawn the same as in the game; the art cache (not the
+    // player's data) spares drawing them again for every run verified.
+    if (const std::string folder = DiskCache::UserFolder(); !folder.empty())
+        DiskCache::Install(std::make_shared<const DiskCache>(folder));
     const ReplayRun::Verdict verdict = ReplayRun::Verify(*bytes);
     AudioBackend::Install(nullptr);
     std::printf("%s\n", ReplayRun::Json(verdict).c_str());

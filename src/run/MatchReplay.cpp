@@ -184,7 +184,8 @@ void MatchReplay::BeforeFrame() {
                                                                               m_monotonicStart)
                             .count();
     if (frame == 0 || now - m_lastSampleMicros >= kSampleEveryMicros || paused != m_lastPaused) {
-        m_recording->clock.push_back({frame, std::max<int64_t>(now, m_lastSampleMicros)});
+        // The match's start is the real clock's zero: the first frame's step counts from there too.
+        m_recording->clock.push_back({frame, frame == 0 ? 0 : std::max<int64_t>(now, m_lastSampleMicros)});
         m_lastSampleMicros = m_recording->clock.back().monotonicMicros;
     }
     m_lastPaused = paused;
@@ -202,7 +203,13 @@ int64_t MatchReplay::StepMicros(double measuredSeconds) {
     // A steady step while the owed time stays within a few milliseconds of it, so that a steady display
     // gives one repeated value (a byte per run in the file); a frame that settles what is owed when it
     // strays; a new step when the display's pace changes. Game time never drifts from real time.
-    const double measured = std::max(measuredSeconds, 0.0) * 1e6;
+    double measured = std::max(measuredSeconds, 0.0) * 1e6;
+    // The first frame's real step began before the match (the scene was loading): it counts from the
+    // match's start instead, so that the game clock and the real one start together.
+    if (m_frames == 0 && m_playback == Playback::None && !Engine::Current().headless())
+        measured = static_cast<double>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_monotonicStart)
+                .count());
     m_measuredMicros += measured;
     const double owed = m_measuredMicros - static_cast<double>(m_emittedMicros);
     int64_t step = m_steadyMicros;

@@ -151,8 +151,11 @@ std::optional<MatchSetup> BestKeptReplay() {
 void WatchButton(GameObject& page) {
     const std::optional<MatchSetup> best = BestKeptReplay();
     if (!best) return;
+    constexpr Vector2 kWatch{320.0f, 124.0f};
     ButtonFace face{ButtonColor::green, Icon::play, Tr("watchReplayButton", "Watch"), 44};
-    Button& button = CaptionButton(page, "WatchButton", FromTopRight(50, 40, {320, 124}), face);
+    // Level with the caption, as on the close button.
+    face.iconInset = {30.0f, (0.93f * kWatch.y - 8.0f) * 0.5f - face.iconSize * 0.5f};
+    Button& button = CaptionButton(page, "WatchButton", FromTopRight(50, 40, kWatch), face);
     button.onClick.push_back([setup = *best] {
         if (ServiceScreens::instance) ServiceScreens::instance->Close();
         ReplayStore::Watch(setup);

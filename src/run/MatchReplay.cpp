@@ -144,6 +144,11 @@ void MatchReplay::OnDestroy() {
     if (m_playback != Playback::None && Request().replay == m_replay) StopPlaying();
 }
 
+int64_t MatchReplay::SinceStart() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_monotonicStart)
+        .count();
+}
+
 void MatchReplay::Record(ReplayInput input, uint32_t frame) {
     if (m_playback != Playback::None || m_finished) return;
     m_recording->events.push_back({frame, input});
@@ -180,9 +185,7 @@ void MatchReplay::BeforeFrame() {
     if (m_finished) return;
     // The real clock once a second and where a pause begins or ends, so that paused spans can be left
     // out of the board's comparison of the two clocks.
-    const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                              m_monotonicStart)
-                            .count();
+    const int64_t now = SinceStart();
     if (frame == 0 || now - m_lastSampleMicros >= kSampleEveryMicros || paused != m_lastPaused) {
         // The match's start is the real clock's zero: the first frame's step counts from there too.
         m_recording->clock.push_back({frame, frame == 0 ? 0 : std::max<int64_t>(now, m_lastSampleMicros)});
@@ -207,9 +210,7 @@ int64_t MatchReplay::StepMicros(double measuredSeconds) {
     // The first frame's real step began before the match (the scene was loading): it counts from the
     // match's start instead, so that the game clock and the real one start together.
     if (m_frames == 0 && m_playback == Playback::None && !Engine::Current().headless())
-        measured = static_cast<double>(
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_monotonicStart)
-                .count());
+        measured = static_cast<double>(SinceStart());
     m_measuredMicros += measured;
     const double owed = m_measuredMicros - static_cast<double>(m_emittedMicros);
     int64_t step = m_steadyMicros;
@@ -357,9 +358,7 @@ void MatchReplay::Finish() {
     // The match ended in this frame: nothing after it belongs to the replay.
     replay.stepMicros.resize(std::min<std::size_t>(replay.stepMicros.size(), m_outcome.endFrame + 1));
     std::erase_if(replay.events, [&](const ReplayEvent& e) { return e.frame > m_outcome.endFrame; });
-    const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                              m_monotonicStart)
-                            .count();
+    const int64_t now = SinceStart();
     std::erase_if(replay.clock, [&](const ReplayClockSample& s) { return s.frame > replay.frames(); });
     if (replay.clock.empty() || replay.clock.back().frame < replay.frames())
         replay.clock.push_back({replay.frames(), std::max(now, m_lastSampleMicros)});

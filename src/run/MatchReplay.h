@@ -109,6 +109,8 @@ private:
     void ApplyButton(ReplayInput button);
     void ViewerPause(bool hold);
     void Finish();
+    /// Microseconds of the system's monotonic clock since the match began.
+    int64_t SinceStart() const;
     static std::string& RecordFile();
 
     Playback m_playback = Playback::None;

@@ -1,10 +1,9 @@
 #include "run/MatchSetup.h"
 
 #include <array>
-#include <cstdio>
-#include <ctime>
 
 #include "engine/Random.h"
+#include "progression/PlayDay.h"
 
 namespace tw {
 namespace {
@@ -38,14 +37,7 @@ const MatchSetup& MatchSetup::Begin() {
     MatchSetup& current = Current();
     current = Next();
     if (current.mode == MatchMode::Daily) {
-        if (current.date.empty()) {
-            const std::time_t now = std::time(nullptr);
-            std::tm utc{};
-            gmtime_r(&now, &utc);
-            char text[48];
-            std::snprintf(text, sizeof text, "%04d-%02d-%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
-            current.date = text;
-        }
+        if (current.date.empty()) current.date = PlayDay::Text(PlayDay::UtcToday());
         current.seed = DailySeed(current.date);
     } else {
         current.date.clear();

@@ -8,6 +8,7 @@
 #include "content/DataDigest.h"
 #include "engine/Engine.h"
 #include "engine/EventSystem.h"
+#include "engine/FileOps.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
@@ -22,9 +23,37 @@ namespace {
 
 constexpr uint32_t kFixedSharedSeed = 20250101;
 
+/// The files of a throw-away data folder: written as usual, never waited on to reach the disk.
+class UnsyncedFileOps : public FileOps {
+public:
+    explicit UnsyncedFileOps(FileOps& real) : m_real(real) {}
+    int OpenForWrite(const std::string& path, int& fd) override { return m_real.OpenForWrite(path, fd); }
+    int Write(int fd, const void* data, std::size_t size, std::size_t& written) override {
+        return m_real.Write(fd, data, size, written);
+    }
+    int Fsync(int) override { return 0; }
+    int Close(int fd) override { return m_real.Close(fd); }
+    int Rename(const std::string& from, const std::string& to) override { return m_real.Rename(from, to); }
+    int Remove(const std::string& path) override { return m_real.Remove(path); }
+    int FsyncFolder(const std::string&) override { return 0; }
+    int ReadAll(const std::string& path, std::string& bytes, std::size_t maxBytes) override {
+        return m_real.ReadAll(path, bytes, maxBytes);
+    }
+    int SizeOf(const std::string& path, std::uint64_t& size) override { return m_real.SizeOf(path, size); }
+    bool Exists(const std::string& path) override { return m_real.Exists(path); }
+    int ListFolder(const std::string& folder, std::vector<std::string>& names) override {
+        return m_real.ListFolder(folder, names);
+    }
+
+private:
+    FileOps& m_real;
+};
+
 }  // namespace
 
-HeadlessMatch::HeadlessMatch(double frameSeconds) {
+HeadlessMatch::HeadlessMatch(double frameSeconds)
+    : m_files(std::make_unique<UnsyncedFileOps>(FileOps::Current())) {
+    m_previousFiles = FileOps::Install(m_files.get());
     std::string pattern = (std::filesystem::temp_directory_path() / "tarnwhistle-replay-XXXXXX").string();
     if (char* made = ::mkdtemp(pattern.data())) m_folder = made;
     m_previousFolder = Platform::DataFolder();
@@ -47,6 +76,7 @@ HeadlessMatch::~HeadlessMatch() {
     ProgressManager::ResetInstance();
     Platform::SetDataFolder(m_previousFolder);
     Prefs::Reload();
+    FileOps::Install(m_previousFiles);
     std::error_code ignored;
     if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
 }

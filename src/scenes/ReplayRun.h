@@ -9,6 +9,7 @@
 namespace tw {
 
 class Engine;
+class FileOps;
 
 /// A headless game of its own for re-playing or recording a match: a fresh engine on the virtual
 /// clock, a temporary data folder (removed afterwards; the player's folder is put back), the
@@ -24,6 +25,9 @@ public:
     const std::string& folder() const { return m_folder; }
 
 private:
+    /// The throw-away folder is never synced to the disk.
+    std::unique_ptr<FileOps> m_files;
+    FileOps* m_previousFiles = nullptr;
     std::string m_folder;
     std::string m_previousFolder;
     std::unique_ptr<Engine> m_engine;

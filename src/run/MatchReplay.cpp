@@ -11,9 +11,11 @@
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Singleton.h"
+#include "frontend/KeyBindings.h"
 #include "run/GameManager.h"
 #include "run/HUDManager.h"
 #include "run/PlayerController.h"
@@ -259,10 +261,6 @@ bool MatchReplay::BackKey(bool pressedNow) {
         if (pressedNow) Record(ReplayInput::BackKey, m_frames - 1);
         return pressedNow;
     }
-    if (pressedNow && m_playback == Playback::Watch) {
-        ViewerPause(!m_held);
-        return false;
-    }
     if (m_held || m_frames == 0 || m_frames > m_replay->frames()) return false;
     return Take(ReplayInput::BackKey, m_frames - 1);
 }
@@ -284,6 +282,12 @@ bool MatchReplay::FocusLost() {
     if (m_applyingFocus) return true;
     if (m_playback == Playback::Watch && !m_held) ViewerPause(true);
     return false;
+}
+
+void MatchReplay::Update() {
+    // The watching player's back and pause keys hold the re-play, from its first frame on.
+    if (m_playback != Playback::Watch) return;
+    if (Input::GetKeyDown(KeyCode::Escape) || KeyBindings::Current().PauseKeyDown()) ViewerPause(!m_held);
 }
 
 void MatchReplay::OnAnimate(float) {

@@ -56,8 +56,9 @@ public:
     // --- the match's inputs, from the components that read them ---
     /// A move the touch reader recognised: passed to `apply` on a recording, dropped on a re-play.
     void Move(ReplayInput move, const std::function<void()>& apply);
-    /// The back or a pause key went down in the match manager's Update; returns whether the match
-    /// takes a back key press this frame (the real key on a recording, the recorded one on a re-play).
+    /// The match manager reads the back and pause keys; returns whether the match takes a back key
+    /// press this frame (the real key on a recording, the recorded one on a re-play: a watching
+    /// player's keys are read by Update instead).
     bool BackKey(bool pressedNow);
     /// The pause or continue button was pressed: applied in OnAnimate; the viewer's own on a watch.
     void Button(ReplayInput button);
@@ -92,6 +93,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// A watch: the viewer's back and pause keys.
+    void Update() override;
     /// Frame step 6, before the scene's animators: the pause and continue buttons act here.
     void OnAnimate(float deltaTime) override;
     void OnDestroy() override;

@@ -24,6 +24,7 @@
 #include "engine/Window.h"
 #include "run/AutoPlayer.h"
 #include "scenes/PersistentObjects.h"
+#include "services/BoardSetup.h"
 #include "scenes/SceneList.h"
 
 namespace tw {
@@ -208,7 +209,10 @@ int RunGame(const CommandLine& options) {
         disk->RemoveOtherVersions();
         DiskCache::Install(std::move(disk));
     }
+    BoardSetup::SetCommandLine(options.boardUrl, options.boardName);
+    BoardSetup::StartIfAgreed();
     const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
+    BoardSetup::Stop();
     LogPeakMemory();
     return code;
 }

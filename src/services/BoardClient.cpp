@@ -47,6 +47,12 @@ BoardClient::~BoardClient() {
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
+    {
+        // Quitting never waits on a slow board: the exchange under way is cut.
+        std::lock_guard lock(m_exchangeMutex);
+        m_stopping = true;
+        if (m_exchange) m_exchange->stop();
+    }
     m_wake.notify_all();
     if (m_worker.joinable()) m_worker.join();
 }
@@ -182,6 +188,18 @@ BoardClient::Answer BoardClient::Send(const std::string& method, const std::stri
     client.set_connection_timeout(3);
     client.set_read_timeout(10);
     client.set_write_timeout(10);
+    {
+        std::lock_guard lock(m_exchangeMutex);
+        if (m_stopping) return {0, "stopping"};
+        m_exchange = &client;
+    }
+    struct Done {
+        BoardClient* self;
+        ~Done() {
+            std::lock_guard lock(self->m_exchangeMutex);
+            self->m_exchange = nullptr;
+        }
+    } done{this};
     httplib::Headers headers;
     if (sign && m_signer) {
         const std::string time = std::to_string(

@@ -13,6 +13,10 @@
 
 #include "services/BoardSigner.h"
 
+namespace httplib {
+class Client;
+}
+
 namespace tw {
 
 /// The game's side of the online board. Everything that touches the network runs on a worker thread
@@ -115,6 +119,10 @@ private:
     Status m_status;
     std::chrono::steady_clock::time_point m_retryAt{};
     std::chrono::seconds m_backoff{1};
+
+    std::mutex m_exchangeMutex;
+    httplib::Client* m_exchange = nullptr;  ///< the exchange under way, cut short when the client stops
+    bool m_stopping = false;
 
     std::thread m_worker;
 };

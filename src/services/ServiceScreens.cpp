@@ -29,10 +29,6 @@ GameObject* FindDescendant(GameObject& root, const std::string& name) {
 
 void ServiceScreens::Awake() { ClaimInstance(instance, *this, true); }
 
-void ServiceScreens::OnDestroy() {
-    if (m_sheet) Input::Release();
-}
-
 void ServiceScreens::Show(Sheet kind) {
     if (!canvas || !buildSheet) {
         Log::Warning("ServiceScreens: no canvas to show a screen on");
@@ -56,7 +52,7 @@ void ServiceScreens::Show(Sheet kind) {
             const Ref<ServiceScreens> self = ref<ServiceScreens>();
             button->onClick.push_back([self] { if (self) self->Close(); });
         }
-    Input::Capture();
+    m_input.Take();
 }
 
 void ServiceScreens::Close() {
@@ -64,7 +60,7 @@ void ServiceScreens::Close() {
     m_sheet->SetActive(false);
     Destroy(m_sheet);
     m_sheet = {};
-    Input::Release();
+    m_input.Release();
     if (auto then = std::exchange(closing, nullptr)) then();
 }
 

@@ -29,6 +29,9 @@ struct CommandLine {
     /// Play this replay file back in the game (`--watch-run`).
     std::string watchRun;
     bool decryptSave = false;
+    /// The online board's address and the name to post under (`--board-url`, `--board-name`).
+    std::string boardUrl;
+    std::string boardName;
     /// Hidden (crash tests): load the record, then save it again and again, one line on stdout each.
     bool saveLoop = false;
     bool help = false;

@@ -346,8 +346,10 @@ void GameManager::LoadMainMenu() { LoadWithMenuMusic("MainMenu"); }
 void GameManager::LoadAlbumScene() { LoadWithMenuMusic("Album"); }
 
 void GameManager::LoadWithMenuMusic(const char* scene) {
-    // A scene that is not there leaves the match as it is, its music included.
-    if (SceneRegistry::Has(scene) && AudioManager::instance) AudioManager::instance->ChangeToMenu();
+    // A scene that is not there leaves the match as it is, its music included; so does a change already
+    // under way.
+    const bool changing = SceneLoader::instance && SceneLoader::instance->IsLoadingScene();
+    if (SceneRegistry::Has(scene) && !changing && AudioManager::instance) AudioManager::instance->ChangeToMenu();
     LoadSceneIfThere(scene);
 }
 
@@ -356,6 +358,9 @@ void GameManager::LoadSceneIfThere(const char* scene) {
         Log::Info(std::string("Scene '") + scene + "' is not there; staying in the match");
         return;
     }
+    // One way out of a match: a second press of the menus (another button, mashed keys) while the curtain
+    // comes down would start a second change behind the first.
+    if (SceneLoader::instance && SceneLoader::instance->IsLoadingScene()) return;
     // Behind the curtain (which also saves) when the loader runs; a match opened on its own loads directly.
     SceneLoader::Change(scene);
 }

@@ -518,11 +518,14 @@ GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match, MatchKind kind
         focus.modal = true;
         focus.firstSelected = first;
         focus.alsoInside.push_back(&row);
+        // Both open while the player's fingers or keys are still playing the match.
+        focus.settleSeconds = kPanelSettleSeconds;
     }
     if (built.no) {
         auto& offer = built.no->gameObject().parent()->AddComponent<FocusScope>();
         offer.modal = true;
         offer.firstSelected = built.no;
+        offer.settleSeconds = kPanelSettleSeconds;
     }
 
     hud.pause = built.pause;

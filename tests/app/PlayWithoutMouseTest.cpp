@@ -164,7 +164,8 @@ protected:
     void DieAndGoHome() {
         Move(true);
         ASSERT_TRUE(FramesUntil([&] { return ButtonNamed("HomeButton")->interactable; }, 60 * 8)) << "no game over";
-        Frames(30);
+        // The menu takes keys once it has settled.
+        ASSERT_TRUE(FramesUntil([] { return FocusScope::Current() && !FocusScope::Current()->Settling(); }, 120));
         EXPECT_EQ(Focused(), "RetryButton") << "the game-over menu opens on another match";
         ASSERT_NO_FATAL_FAILURE(Choose(ButtonNamed("HomeButton")));
         ASSERT_TRUE(FramesUntil(InMenu)) << "home from the game over";

@@ -16,6 +16,7 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Screen.h"
+#include "frontend/QuestionPanel.h"
 #include "engine/Time.h"
 #include "frontend/AudioManager.h"
 #include "frontend/LocalizationManager.h"
@@ -106,6 +107,8 @@ void MenuManager::Update() {
     if (m_missionAdvertPending && !AdvertBackend::Current().IsShowing()) EndMissionAdvert();
     if (m_lockedLook) AnswerLockedPresses();
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    // An open question takes the back key before its page.
+    if (tutorialQuestion && tutorialQuestion->Back()) return;
     switch (state) {
         case menuState::main:
             if (exitPanelShown) {

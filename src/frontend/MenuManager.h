@@ -16,6 +16,9 @@
 
 namespace tw {
 
+class QuestionPanel;
+
+
 class Animator;
 class GameObject;
 class LocalizedText;
@@ -57,6 +60,8 @@ public:
     bool adPanelShow = true;
     bool missionsAlreadyRefreshedShow = true;
     Ref<GameObject> exitPanel;
+    /// Asked before the settings' tutorial button starts the tutorial again.
+    Ref<QuestionPanel> tutorialQuestion;
     Ref<Button> exitYesButton, exitNoButton;
     /// The exit question is off screen and the next back key on the home page opens it.
     bool exitPanelShown = true;

@@ -22,8 +22,10 @@
 #include "run/HUDManager.h"
 #include "run/LevelSkinDraw.h"
 #include "run/MoveCode.h"
+#include "run/NeededMoveCue.h"
 #include "run/PlayerController.h"
 #include "run/RematchPanel.h"
+#include "run/StepManager.h"
 #include "save/ProgressManager.h"
 
 namespace tw {
@@ -49,6 +51,7 @@ GameManager::GameManager() {
     Invokable("pauseBackButton", [this] { pauseBackButton(true); });
     Invokable("DelayStartFromPause", [this] { DelayStartFromPause(); });
     Invokable("pauseButtonTrue", [this] { pauseButtonTrue(); });
+    Invokable("pauseKeyRested", [this] { m_restingPauseKey = 0; });
 }
 
 void GameManager::Awake() {
@@ -109,9 +112,17 @@ void GameManager::TimeOut() {
 }
 
 void GameManager::HandleBackKey() {
-    // Escape is the phone's back key; the player's pause keys do the same.
-    const bool pressed = Input::GetKeyDown(KeyCode::Escape) || KeyBindings::Current().PauseKeyDown();
-    if (!pressed || !canBackPauseButton) return;
+    // Escape is the phone's back key, with its rest after each toggle. The player's pause keys toggle
+    // as well, whenever the back key may or merely rests; each rests only after its own toggle.
+    const bool back = Input::GetKeyDown(KeyCode::Escape);
+    KeyCode pauseKey = KeyCode::None;
+    for (KeyCode key : KeyBindings::Current().keys(KeyBindings::Move::pause))
+        if (key != KeyCode::None && Input::GetKeyDown(key)) pauseKey = key;
+    const bool backResting = !canBackPauseButton && IsInvoking("pauseBackButton");
+    const bool byBack = back && canBackPauseButton;
+    const bool byPauseKey = !byBack && pauseKey != KeyCode::None &&
+                            static_cast<int>(pauseKey) != m_restingPauseKey && (canBackPauseButton || backResting);
+    if (!byBack && !byPauseKey) return;
     if (Paused) {
         ContinueGame();
         CanvasTrigger("Pause_close");
@@ -120,8 +131,16 @@ void GameManager::HandleBackKey() {
         CanvasTrigger("Game_close");
         CanvasTrigger("Pause_open");
     }
-    canBackPauseButton = false;
-    Invoke("pauseBackButton", backPauseDelay);
+    if (byBack) {
+        canBackPauseButton = false;
+        Invoke("pauseBackButton", backPauseDelay);
+        m_restingPauseKey = 0;
+        CancelInvoke("pauseKeyRested");
+    } else {
+        m_restingPauseKey = static_cast<int>(pauseKey);
+        CancelInvoke("pauseKeyRested");
+        Invoke("pauseKeyRested", backPauseDelay);
+    }
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {
@@ -133,7 +152,10 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
         // match behind the player's back, so the pause menu comes back instead.
         if (!IsInvoking("DelayStartFromPause")) return;
         CancelInvoke("DelayStartFromPause");
-        if (HUDManager* hud = HUD()) hud->TogglePauseMenuButton(true);
+        if (HUDManager* hud = HUD()) {
+            hud->HideReadyCue();
+            hud->TogglePauseMenuButton(true);
+        }
         CanvasTrigger("Game_close");
         CanvasTrigger("Pause_open");
         return;
@@ -208,8 +230,11 @@ void GameManager::EndGame() {
     // Every end (the time-out too) retires the back key; a pending unblock must not revive it.
     canBackPauseButton = false;
     CancelInvoke("pauseBackButton");
+    CancelInvoke("pauseKeyRested");
+    m_restingPauseKey = 0;
     // One end per death: a second call while the routine runs would write the results twice.
     if (IsRoutineRunning("StopGame")) return;
+    ShowNeededMove();
     StartRoutine("StopGame", StopGame());
 }
 
@@ -219,7 +244,10 @@ Routine GameManager::StopGame() {
 
     BeforeResultsWritten();
     const bool newRecord = score > highScore;
-    if (HUDManager* hud = HUD()) hud->setMatchScore(newRecord, score);
+    if (HUDManager* hud = HUD()) {
+        hud->setMatchScore(newRecord, score);
+        hud->setMatchEnd(DeathCause(), coinsCollected);
+    }
     if (newRecord) {
         highScore = score;
         OnNewRecord();
@@ -250,6 +278,13 @@ Routine GameManager::StopGame() {
 
     SaveData();
     if (WaitsFrameAtEnd()) co_await NextFrame{};
+}
+
+void GameManager::ShowNeededMove() {
+    if (!neededMoveCue || !playerController || !playerController->stepManager) return;
+    const Step* current = playerController->stepManager->currentStep.get();
+    const Step* needing = current ? current->nextStep.get() : nullptr;
+    if (needing) neededMoveCue->Show(playerController->keyToPress, needing->transform().position());
 }
 
 char16_t GameManager::DeathCause() const {
@@ -285,10 +320,15 @@ void GameManager::PauseGame() {
 
 void GameManager::ContinueGame() {
     Invoke("DelayStartFromPause", kDelayStartFromPause);
-    if (HUDManager* hud = HUD()) hud->TogglePauseMenuButton(false);
+    if (HUDManager* hud = HUD()) {
+        hud->TogglePauseMenuButton(false);
+        // The wait before the match moves again reads as meant.
+        hud->ShowReadyCue();
+    }
 }
 
 void GameManager::DelayStartFromPause() {
+    if (HUDManager* hud = HUD()) hud->HideReadyCue();
     // A second resume asked for within the delay (continue button, then back key) must not release
     // the frame a second time: clamp() toggles, so that would freeze the figure in a running match.
     if (!Paused) return;

@@ -26,6 +26,7 @@
 #include "frontend/LocalizationManager.h"
 #include "frontend/LogoCenterer.h"
 #include "frontend/MenuManager.h"
+#include "frontend/QuestionPanel.h"
 #include "frontend/ReduceMotion.h"
 #include "frontend/SceneLoader.h"
 #include "progression/MissionManager.h"
@@ -179,8 +180,32 @@ TEST_F(MainMenuWorld, TheFirstPlayIsTheTutorialWhichTheSettingsPageReplays) {
     Click(Menu().options);
     StepSeconds(0.8f);
     ASSERT_EQ(Menu().state, menuState::config);
-    Click(Menu().tutorial);
-    ASSERT_TRUE(StepUntil([] { return InScene("Tutorial"); })) << "the settings page's tutorial button";
+    // The settings page's tutorial button asks first; No and the back key keep the player on the page.
+    MenuManager& menu = Menu();
+    ASSERT_TRUE(menu.tutorialQuestion);
+    QuestionPanel& question = *menu.tutorialQuestion;
+    const Ref<Button> no = question.no, yes = question.yes;
+    for (const char* answer : {"no", "back"}) {
+        Click(menu.tutorial);
+        StepSeconds(0.6f);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu") << answer;
+        ASSERT_TRUE(question.IsOpen()) << answer;
+        EXPECT_EQ(question.GetComponent<Animator>()->currentStateName(), "In");
+        EXPECT_FALSE(menu.tutorial->interactable) << "the page waits behind the question";
+        if (std::string(answer) == "no")
+            Click(no);
+        else
+            Back();
+        StepSeconds(0.6f);
+        EXPECT_FALSE(question.IsOpen()) << answer;
+        EXPECT_EQ(menu.state, menuState::config) << answer << " left the settings page";
+        EXPECT_TRUE(menu.tutorial->interactable) << answer;
+        EXPECT_FALSE(SceneLoader::instance->IsLoadingScene()) << answer;
+    }
+    Click(menu.tutorial);
+    StepSeconds(0.6f);
+    Click(yes);
+    ASSERT_TRUE(StepUntil([] { return InScene("Tutorial"); })) << "yes to the question";
     EXPECT_EQ(Prefs::GetInt("TutorialLaunched"), 1);
 }
 

@@ -23,8 +23,10 @@
 #include "engine/Platform.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/Text.h"
 #include "engine/Window.h"
 #include "frontend/MenuManager.h"
+#include "frontend/SceneLoader.h"
 #include "progression/StatisticsRenderer.h"
 #include "run/GameManager.h"
 #include "run/PlayerController.h"
@@ -292,6 +294,68 @@ TEST_P(WithoutMouse, TheWholeVisitFromLaunchToQuit) {
     ASSERT_NO_FATAL_FAILURE(Choose(home.exitYesButton));
     EXPECT_TRUE(Platform::QuitRequested());
     (void)menu;
+}
+
+// Space is a walk in the match and a press in its menus: mashed through a death it must neither skip
+// the game-over menu nor start a new match before the player has seen the score.
+TEST_P(WithoutMouse, MashingThroughADeathShowsTheGameOverAndStartsNoMatchWithinItsSettling) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    ASSERT_NO_FATAL_FAILURE(LaunchOffline());
+    Press(Act::Confirm);
+    ASSERT_TRUE(FramesUntil([] { return InScene("Game"); }));
+    Frames(66);
+    for (int i = 0; i < 3; ++i) Move();
+    const MoveCode needed = Player().keyToPress;
+    // The wrong move, then the walk key (Space, or A) every tenth of a second, from the death until the
+    // menu has been up for 0.6 s.
+    Move(true);
+    const int score = GameManager::instance->score;
+    int upFor = 0;
+    for (int i = 0; i < 60 && upFor < 36; ++i) {
+        controller() ? PadButton(SDL_CONTROLLER_BUTTON_A, true) : Key(SDLK_SPACE, true);
+        Frames(3);
+        controller() ? PadButton(SDL_CONTROLLER_BUTTON_A, false) : Key(SDLK_SPACE, false);
+        Frames(3);
+        ASSERT_FALSE(SceneLoader::instance->IsLoadingScene()) << "a new match started " << i * 6 << " frames after the death";
+        if (FocusScope::Current() && FocusScope::Current()->gameObject().name() == "GameOverPanel") upFor += 6;
+    }
+    ASSERT_GE(upFor, 36) << "the game-over menu never came up";
+    ASSERT_TRUE(FramesUntil([] { return !FocusScope::Current()->Settling(); }, 30));
+    EXPECT_EQ(Get("MatchScore").GetComponent<Text>()->text, std::to_string(score));
+    EXPECT_EQ(Get("EndReason").GetComponent<Text>()->text,
+              needed == kMoveJump ? "Needed a jump" : needed == kMoveCrouch ? "Needed a crouch" : "Needed a walk");
+    EXPECT_TRUE(Get("NeededMoveCue").FindChild("Symbol")->activeSelf()) << "the step shows the move it needed";
+    EXPECT_EQ(Focused(), "RetryButton");
+    // A fresh press once it has settled plays again.
+    Press(Act::Confirm);
+    EXPECT_TRUE(SceneLoader::instance->IsLoadingScene());
+}
+
+// The album entered by keys from the game-over menu with presses mashed on the way can always be left.
+TEST_P(WithoutMouse, TheAlbumEnteredFromTheGameOverByMashedKeysIsLeftByTheBackKey) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    ASSERT_NO_FATAL_FAILURE(LaunchOffline());
+    Press(Act::Confirm);
+    ASSERT_TRUE(FramesUntil([] { return InScene("Game"); }));
+    Frames(66);
+    Move();
+    Move(true);
+    ASSERT_TRUE(FramesUntil([&] { return ButtonNamed("HomeButton")->interactable; }, 60 * 8)) << "no game over";
+    ASSERT_TRUE(FramesUntil([] { return FocusScope::Current() && !FocusScope::Current()->Settling(); }, 120));
+    ASSERT_NO_FATAL_FAILURE(Choose(ButtonNamed("AlbumButton")));
+    for (int i = 0; i < 8; ++i) {
+        Press(i % 2 ? Act::Confirm : Act::Down);
+        Frames(4);
+    }
+    ASSERT_TRUE(FramesUntil([] { return InScene("Album"); })) << "the album never opened";
+    Frames(90);
+    ASSERT_TRUE(AlbumManager::instance);
+    Press(Act::Back);
+    ASSERT_TRUE(FramesUntil(InMenu)) << "the back key did not leave the album";
+    Frames(60);
+    EXPECT_FALSE(AlbumManager::instance && AlbumManager::instance->gameObject().activeInHierarchy())
+        << "the album stays over the menu";
+    EXPECT_EQ(Focused(), "PlayButton");
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, WithoutMouse, ::testing::Values(false, true),

@@ -415,11 +415,9 @@ void BuildGameOverPanel(GameObject& canvas, HUDManager& hud, PanelMotion& motion
     hud.MatchScore = &Label(p, "MatchScore", AlongTop(326, {700, 184}), "0",
                             {130, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
 
-    // What the match earned, beside a coin.
-    GameObject& earned = Element(p, "CoinsEarned", AlongTop(512, {520, 66}));
-    Picture(earned, "CoinIcon", FromTopLeft(0, 3, {60, 60}), Art().PickupPicture(Pickup::Coin));
-    Text& earnedText = Label(earned, "Text", FromTopLeft(70, 0, {450, 66}), "+0 coins",
-                             {50, FontStyle::Bold, kEarnedInk, TextAnchor::MiddleLeft});
+    // What the match earned; the HUD writes it.
+    Text& earnedText = Label(p, "CoinsEarned", AlongTop(512, {600, 66}), "+0 coins",
+                             {50, FontStyle::Bold, kEarnedInk, TextAnchor::MiddleCenter});
     hud.CoinsEarnedText = &Fitted(earnedText, 30, 50);
 
     // The badge of a new record, popped in by the HUD once the menu is up.

@@ -26,6 +26,8 @@
 #include "frontend/LocalizationManager.h"
 #include "frontend/LogoCenterer.h"
 #include "frontend/MenuManager.h"
+#include "engine/RectF.h"
+#include "tutorial/TutorialManager.h"
 #include "frontend/QuestionPanel.h"
 #include "frontend/ReduceMotion.h"
 #include "frontend/SceneLoader.h"
@@ -207,6 +209,29 @@ TEST_F(MainMenuWorld, TheFirstPlayIsTheTutorialWhichTheSettingsPageReplays) {
     Click(yes);
     ASSERT_TRUE(StepUntil([] { return InScene("Tutorial"); })) << "yes to the question";
     EXPECT_EQ(Prefs::GetInt("TutorialLaunched"), 1);
+
+    // Paused over its first lesson, the replayed tutorial's pause menu is drawn over everything of the
+    // match that reaches into it: the lesson's box, its finger, the skip control.
+    ASSERT_TRUE(TutorialManager::instance);
+    const Ref<GameObject> lesson = TutorialManager::instance->introduction;
+    ASSERT_TRUE(StepUntil([&] { return lesson && lesson->activeInHierarchy(); }, 60 * 6)) << "no lesson showed";
+    StepSeconds(1.2f);
+    Back();
+    StepSeconds(1.0f);
+    ASSERT_TRUE(GameManager::instance && GameManager::instance->Paused);
+    GameObject& canvas = Get("Canvas");
+    GameObject& pause = *canvas.FindChild("PausePanel");
+    const RectF panel = RectTransform::Of(pause).screenRect();
+    int overlapping = 0;
+    for (int i = 0; i < canvas.childCount(); ++i) {
+        GameObject& part = canvas.GetChild(i);
+        if (!part.activeSelf() || &part == &pause || part.name() == "MenuButtons") continue;
+        if (RectF::Intersect(RectTransform::Of(part).screenRect(), panel).empty()) continue;
+        if (part.name() == "GuidePauseShade" || part.name() == "FadeBackground") continue;  // the shade under it
+        ++overlapping;
+        EXPECT_LT(part.GetSiblingIndex(), pause.GetSiblingIndex()) << part.name() << " is drawn over the pause menu";
+    }
+    EXPECT_GT(overlapping, 0) << "nothing of the match reaches into the pause menu: the check saw nothing";
 }
 
 TEST_F(MainMenuWorld, TheBackKeyOnTheHomePageOpensAndClosesTheExitQuestionWhoseYesQuits) {

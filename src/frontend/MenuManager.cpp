@@ -19,7 +19,6 @@
 #include "frontend/QuestionPanel.h"
 #include "engine/Time.h"
 #include "frontend/AudioManager.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/OutboundLinks.h"
 #include "frontend/ReduceMotion.h"
 #include "frontend/SceneLoader.h"
@@ -30,6 +29,7 @@
 #include "services/AdvertBackend.h"
 #include "services/PlayGamesScript.h"
 #include "services/ServiceScreens.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {

@@ -18,7 +18,6 @@
 #include "frontend/AnimatedEntry.h"
 #include "frontend/AnimatedTextColor.h"
 #include "frontend/AudioManager.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/ReduceMotion.h"
 #include "run/DestroyInTime.h"
 #include "run/GameManager.h"
@@ -27,6 +26,7 @@
 #include "run/RematchPanel.h"
 #include "save/ProgressManager.h"
 #include "services/SocialSharePic.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 

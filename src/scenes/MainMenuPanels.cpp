@@ -13,10 +13,10 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "frontend/FlagImage.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/MenuManager.h"
 #include "frontend/QuestionPanel.h"
 #include "scenes/MainMenuBuilders.h"
+#include "words/LocalizedText.h"
 
 namespace tw::main_menu {
 namespace {

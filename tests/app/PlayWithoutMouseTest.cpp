@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -129,6 +130,16 @@ protected:
             const RectF from = RectTransform::Of(ring->focused()->gameObject()).screenRect();
             const RectF to = RectTransform::Of(target->gameObject()).screenRect();
             const Vector2 d = to.center() - from.center();
+            // A page read in order (the album) is walked along its order.
+            if (FocusScope* scope = FocusScope::Current(); scope && scope->readingOrder) {
+                const auto order = FocusNavigator::ReadingOrder(FocusNavigator::Candidates(scope));
+                const auto at = std::find(order.begin(), order.end(), ring->focused());
+                const auto goal = std::find(order.begin(), order.end(), target.get());
+                if (at != order.end() && goal != order.end()) {
+                    Press(goal < at ? Act::Left : Act::Right);
+                    continue;
+                }
+            }
             if (std::abs(d.y) >= std::abs(d.x))
                 Press(d.y < 0 ? Act::Up : Act::Down);
             else
@@ -350,8 +361,12 @@ TEST_P(WithoutMouse, TheAlbumEnteredFromTheGameOverByMashedKeysIsLeftByTheBackKe
     ASSERT_TRUE(FramesUntil([] { return InScene("Album"); })) << "the album never opened";
     Frames(90);
     ASSERT_TRUE(AlbumManager::instance);
-    Press(Act::Back);
-    ASSERT_TRUE(FramesUntil(InMenu)) << "the back key did not leave the album";
+    // The mashed presses may have opened a sticker: the back key closes it first, then leaves.
+    for (int i = 0; i < 3 && !InScene("MainMenu"); ++i) {
+        Press(Act::Back);
+        FramesUntil(InMenu, 60 * 4);
+    }
+    ASSERT_TRUE(InMenu()) << "the back key did not leave the album";
     Frames(60);
     EXPECT_FALSE(AlbumManager::instance && AlbumManager::instance->gameObject().activeInHierarchy())
         << "the album stays over the menu";

@@ -242,19 +242,16 @@ void FocusNavigator::Update() {
     if (page != 0 && scope->onPage) scope->onPage(page);
     if (!anyKey) return;
 
-    if (!m_visible && m_focused) {
-        m_visible = true;
-        // Right after the mouse, with the ring where the mouse left it or on the page's own first choice,
-        // the key does what it says; anywhere else it only shows where the ring is.
-        const bool plain = afterMouse && (m_mousePicked || !m_chosen);
-        if (!plain) return;
-    } else {
-        m_visible = true;
-    }
+    const bool wasHidden = !m_visible;
+    m_visible = true;
+    // Right after the mouse, with the ring where the mouse left it or on the page's own first choice, the
+    // key does what it says; anywhere else it only shows where the ring is.
+    const bool plain = afterMouse && (m_mousePicked || !m_chosen);
+    if (wasHidden && m_focused && !plain) return;
     for (const auto& move : kMoves)
         if (Input::RawKeyDown(move.key)) Move(move.direction, candidates);
     // The ring was not drawn on this element (it has just been given the focus): it is seen there first.
-    if (press && m_visible && !afterMouse && m_shownOn.get() != m_focused.get()) return;
+    if (press && !afterMouse && m_shownOn.get() != m_focused.get()) return;
     if (press)
         if (FocusTarget* target = TargetOf(m_focused.get())) target->FocusPress();
 }

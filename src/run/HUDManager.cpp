@@ -27,6 +27,7 @@
 #include "save/ProgressManager.h"
 #include "services/SocialSharePic.h"
 #include "words/LocalizationManager.h"
+#include "words/TextOr.h"
 
 namespace tw {
 
@@ -199,12 +200,6 @@ const char* HUDManager::EndReasonKey(char16_t cause) {
     }
 }
 
-std::string HUDManager::Words(const char* key, const char* fallback) {
-    std::optional<std::string> text;
-    if (LocalizationManager::instance) text = LocalizationManager::instance->getText(key);
-    return text.value_or(fallback);
-}
-
 void HUDManager::setMatchEnd(char16_t cause, int coinsEarned) {
     if (EndReasonText) {
         static constexpr struct {
@@ -216,11 +211,11 @@ void HUDManager::setMatchEnd(char16_t cause, int coinsEarned) {
                         {kMoveTimeOut, "Out of time"}};
         std::string line;
         for (const auto& reason : kReasons)
-            if (reason.cause == cause) line = Words(EndReasonKey(cause), reason.english);
+            if (reason.cause == cause) line = TextOr(EndReasonKey(cause), reason.english);
         EndReasonText->text = line;
     }
     if (CoinsEarnedText) {
-        std::string text = Words("coinsEarned", "+{coins} coins");
+        std::string text = TextOr("coinsEarned", "+{coins} coins");
         const std::string number = std::to_string(std::max(coinsEarned, 0));
         if (const std::size_t at = text.find("{coins}"); at != std::string::npos) text.replace(at, 7, number);
         CoinsEarnedText->text = text;
@@ -229,7 +224,7 @@ void HUDManager::setMatchEnd(char16_t cause, int coinsEarned) {
 
 void HUDManager::ShowReadyCue() {
     if (!readyCue) return;
-    if (Text* label = readyCue->GetComponentInChildren<Text>(true)) label->text = Words("readyCue", "Ready…");
+    if (Text* label = readyCue->GetComponentInChildren<Text>(true)) label->text = TextOr("readyCue", "Ready…");
     readyCue->SetActive(true);
 }
 

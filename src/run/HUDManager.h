@@ -135,8 +135,6 @@ private:
     static std::string OneLine(const std::string& text);
     void UpdateLowTime();
 
-    /// A localized text, or `fallback` when the language files lack it.
-    static std::string Words(const char* key, const char* fallback);
     void UpdateMoneyPop();
 
     bool m_lowTime = false;

@@ -23,6 +23,9 @@ struct CommandLine {
     /// "auto", "software" or "accelerated" (`--renderer`); empty: the environment's, else auto.
     std::string renderer;
     bool decryptSave = false;
+    /// The online board's address and the name to post under (`--board-url`, `--board-name`).
+    std::string boardUrl;
+    std::string boardName;
     /// Hidden (crash tests): load the record, then save it again and again, one line on stdout each.
     bool saveLoop = false;
     bool help = false;

@@ -24,6 +24,7 @@
 #include "engine/Window.h"
 #include "run/AutoPlayer.h"
 #include "scenes/PersistentObjects.h"
+#include "services/BoardSetup.h"
 #include "scenes/SceneList.h"
 
 namespace tw {
@@ -204,7 +205,10 @@ int RunGame(const CommandLine& options) {
     Log::Info("assets from " + roster.parent_path().parent_path().string());
     // Art and sound an earlier launch of this build drew are read back rather than drawn again.
     if (auto disk = DiskCache::OpenUserCache()) DiskCache::Install(std::move(disk));
+    BoardSetup::SetCommandLine(options.boardUrl, options.boardName);
+    BoardSetup::StartIfAgreed();
     const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
+    BoardSetup::Stop();
     LogPeakMemory();
     return code;
 }

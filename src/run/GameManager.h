@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "run/LevelSkin.h"
+#include "services/RewardHandlers.h"
 
 namespace tw {
 
@@ -159,6 +160,10 @@ private:
     /// The pause key that toggled the pause last and rests for backPauseDelay (the back key rests through
     /// canBackPauseButton); KeyCode::None when none rests.
     int m_restingPauseKey = 0;
+    /// The match's part of an advert's end: a revive continues it, the between-match advert's close
+    /// shows the game-over menu. Held only by the match's instance.
+    RewardHandlers::Registration m_reviveReward;
+    RewardHandlers::Registration m_advertClosed;
 };
 
 }  // namespace tw

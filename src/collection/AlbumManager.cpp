@@ -8,6 +8,7 @@
 #include "collection/PageSwiper.h"
 #include "collection/StickerButton.h"
 #include "engine/Animator.h"
+#include "engine/AnimatorController.h"
 #include "engine/AudioSource.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -397,6 +398,16 @@ void AlbumManager::ClearPoppedUp() {
     stickerIsPopped = false;
     // A movement cut short would otherwise leave the album refusing every page turn and pop-up.
     isPopping = false;
+    leavePending = false;
+    // The shape symbol and its name leave with the sticker; otherwise they would float over the album's
+    // first page at the next visit, in the language of this one.
+    if (shapeAnim && shapeAnim->controller && shapeAnim->controller->FindState(shapeHiddenState)) {
+        shapeAnim->ResetTrigger("shape_in");
+        shapeAnim->ResetTrigger("shape_out");
+        shapeAnim->Play(shapeHiddenState);
+    }
+    if (canvas)
+        if (GameObject* shape = ChildNamed(*canvas, "Shape")) shape->transform().localScale = {0.0f, 0.0f, 1.0f};
 }
 
 void AlbumManager::UpdateAlbum() {
@@ -455,7 +466,14 @@ void AlbumManager::LoadGame() {
 }
 
 void AlbumManager::LoadMainMenu() {
-    if (Turning() || IsPoppingOrPopped() || ChangeUnderWay()) return;
+    if (ChangeUnderWay()) return;
+    // Asked during a page turn or a sticker's flight: the album is left as soon as that ends.
+    if (Turning() || isPopping) {
+        leavePending = true;
+        return;
+    }
+    leavePending = false;
+    if (stickerIsPopped) return;
     SceneLoader::Change("MainMenu");
 }
 
@@ -551,6 +569,7 @@ void AlbumManager::Relayout() {
 }
 
 void AlbumManager::Update() {
+    if (leavePending && !Turning() && !isPopping) LoadMainMenu();
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
     if (stickerIsPopped && !isPopping)
         StartPopDown();

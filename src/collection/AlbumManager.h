@@ -54,6 +54,8 @@ public:
     Ref<Image> stickerShapeImage_;
     Ref<LocalizedText> stickerShapeTextLoc_;
     Ref<Animator> shapeAnim;
+    /// The state of `shapeAnim` in which the shape symbol is out of sight.
+    std::string shapeHiddenState = "Hidden";
     Vector3 startPos;
     Vector2 startSize;
     Vector3 targetPos;
@@ -79,6 +81,8 @@ public:
     /// The screen changed shape since the pages were laid out; they are laid out again at the first
     /// moment no page turns and no sticker flies.
     bool layoutPending = false;
+    /// The player asked to leave during a page turn or a sticker's flight: the album is left once it ends.
+    bool leavePending = false;
 
     void Awake() override;
     void Start() override;

@@ -1,5 +1,6 @@
 #include "engine/Button.h"
 
+#include "engine/FocusScope.h"
 #include "engine/GameObject.h"
 
 namespace tw {
@@ -28,7 +29,8 @@ void Button::OnDisable() {
 }
 
 void Button::OnPointerDown(const PointerEventData&) {
-    if (!interactable) return;
+    m_pressRefused = FocusScope::SettlingOver(gameObject());
+    if (!interactable || m_pressRefused) return;
     m_pressed = true;
     ApplyTint();
 }
@@ -38,6 +40,8 @@ void Button::OnPointerUp(const PointerEventData&) {
     ApplyTint();
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Click(); }
+void Button::OnPointerClick(const PointerEventData&) {
+    if (!m_pressRefused) Click();
+}
 
 }  // namespace tw

@@ -10,7 +10,8 @@ namespace tw {
 
 /// A pressable element: a finger that comes down on it and is lifted over it again clicks it, which
 /// runs every action of `onClick` while it is interactable. It tints its target graphic by state:
-/// dimmed when not interactable, darker while held.
+/// dimmed when not interactable, darker while held. A finger that comes down while the button's panel is
+/// still settling (FocusScope::settleSeconds) clicks nothing.
 class Button : public Component, public PointerPressHandler, public FocusTarget {
 public:
     bool interactable = true;
@@ -43,6 +44,8 @@ private:
     void ApplyTint();
 
     bool m_pressed = false;
+    /// The finger came down while the button's panel was settling: its lift clicks nothing.
+    bool m_pressRefused = false;
 };
 
 }  // namespace tw

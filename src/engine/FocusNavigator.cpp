@@ -1,5 +1,6 @@
 #include "engine/FocusNavigator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -122,6 +123,32 @@ Component* FocusNavigator::Nearest(const std::vector<Component*>& candidates, co
     return best;
 }
 
+std::vector<Component*> FocusNavigator::ReadingOrder(std::vector<Component*> candidates) {
+    std::vector<std::pair<Component*, RectF>> placed;
+    for (Component* c : candidates) placed.emplace_back(c, ScreenRectOf(*c));
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return Centre(a.second).y < Centre(b.second).y;
+    });
+    // Rows top to bottom; an element joins the row above when its middle is level enough with the row's first.
+    std::vector<std::vector<std::pair<Component*, RectF>>> rows;
+    for (const auto& one : placed) {
+        if (!rows.empty()) {
+            const RectF& lead = rows.back().front().second;
+            if (std::abs(Centre(one.second).y - Centre(lead).y) < 0.5f * std::min(one.second.h, lead.h)) {
+                rows.back().push_back(one);
+                continue;
+            }
+        }
+        rows.push_back({one});
+    }
+    std::vector<Component*> ordered;
+    for (auto& row : rows) {
+        std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.second.x < b.second.x; });
+        for (const auto& one : row) ordered.push_back(one.first);
+    }
+    return ordered;
+}
+
 void FocusNavigator::Awake() { g_current = this; }
 
 void FocusNavigator::OnDestroy() {
@@ -133,15 +160,32 @@ void FocusNavigator::Focus(Component* target) {
     m_chosen = true;
 }
 
+void FocusNavigator::FollowPointer(const Touch& touch, const std::vector<Component*>& candidates) {
+    m_visible = false;
+    m_mouseLast = true;
+    m_mousePicked = nullptr;
+    Graphic* hit = EventSystem::Raycast(touch.position);
+    for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent())
+        for (int i = 0; i < o->componentCount(); ++i) {
+            Component& c = o->GetComponentAt(i);
+            if (!c.isActiveAndEnabled() || !dynamic_cast<PointerPressHandler*>(&c)) continue;
+            if (Contains(candidates, &c)) {
+                m_focused = &c;
+                m_mousePicked = &c;
+                m_chosen = true;
+                m_lastRect = ScreenRectOf(c);
+            }
+            return;
+        }
+}
+
 void FocusNavigator::Update() {
     g_current = this;
-    for (const Touch& t : Input::rawTouches())
-        if (t.fingerId != DesktopGestureKeys::kFingerId && t.phase == TouchPhase::Began) m_visible = false;
-
     FocusScope* scope = FocusScope::Current();
     const std::vector<Component*> candidates = Candidates(scope);
     if (scope != m_scope.get()) {
-        if (FocusScope* old = m_scope.get()) old->lastFocus = m_focused;
+        // Only a place the player chose is one to come back to.
+        if (FocusScope* old = m_scope.get()) old->lastFocus = m_chosen ? m_focused : Ref<Component>();
         m_scope = scope;
         // Coming back to where the player left it counts as their choice.
         m_chosen = scope && Contains(candidates, scope->lastFocus.get());
@@ -165,9 +209,18 @@ void FocusNavigator::Update() {
         // The page's own first choice unlocked after its neighbours (a panel still sliding in).
         m_focused = scope->firstSelected;
     }
+    // A panel still settling keeps its first choice: a finger that came down on it pressed nothing.
+    const std::vector<Component*> none;
+    for (const Touch& t : Input::rawTouches())
+        if (t.fingerId != DesktopGestureKeys::kFingerId && t.phase == TouchPhase::Began)
+            FollowPointer(t, scope && scope->Settling() ? none : candidates);
+    if (m_mousePicked.get() != m_focused.get()) m_mousePicked = nullptr;
     m_claims = !candidates.empty();
     m_hadFocus = m_focused.get() != nullptr;
     if (m_hadFocus) m_lastRect = ScreenRectOf(*m_focused);
+
+    const bool afterMouse = m_mouseLast;
+    if (!Input::RawKeysDown().empty()) m_mouseLast = false;
     if (!scope || (scope->holdsKeys && scope->holdsKeys())) return;
 
     static constexpr struct {
@@ -182,16 +235,24 @@ void FocusNavigator::Update() {
     bool anyKey = press;
     for (const auto& move : kMoves) anyKey = anyKey || Input::RawKeyDown(move.key);
     const int page = (Input::RawKeyDown(KeyCode::PageDown) ? 1 : 0) - (Input::RawKeyDown(KeyCode::PageUp) ? 1 : 0);
-    if (page != 0 && scope->onPage) scope->onPage(page);
-
-    // The first key after the mouse only brings the ring back where it was.
-    if (anyKey && !m_visible && m_focused) {
-        m_visible = true;
+    // A panel that has just come up under running keys takes none of them; the ring may show on it.
+    if (scope->Settling()) {
+        if (anyKey) m_visible = true;
         return;
     }
-    if (anyKey) m_visible = true;
+    if (page != 0 && scope->onPage) scope->onPage(page);
+    if (!anyKey) return;
+
+    const bool wasHidden = !m_visible;
+    m_visible = true;
+    // Right after the mouse, with the ring where the mouse left it or on the page's own first choice, the
+    // key does what it says; anywhere else it only shows where the ring is.
+    const bool plain = afterMouse && (m_mousePicked || !m_chosen);
+    if (wasHidden && m_focused && !plain) return;
     for (const auto& move : kMoves)
         if (Input::RawKeyDown(move.key)) Move(move.direction, candidates);
+    // The ring was not drawn on this element (it has just been given the focus): it is seen there first.
+    if (press && !afterMouse && m_shownOn.get() != m_focused.get()) return;
     if (press)
         if (FocusTarget* target = TargetOf(m_focused.get())) target->FocusPress();
 }
@@ -207,6 +268,19 @@ void FocusNavigator::Move(FocusDirection direction, const std::vector<Component*
     if (sideways)
         if (FocusTarget* target = TargetOf(from); target && target->FocusStep(direction == FocusDirection::Left ? -1 : 1))
             return;
+    if (sideways && scope && scope->readingOrder) {
+        const std::vector<Component*> order = ReadingOrder(candidates);
+        const auto at = std::find(order.begin(), order.end(), from);
+        const std::ptrdiff_t index = at - order.begin() + (direction == FocusDirection::Left ? -1 : 1);
+        if (at != order.end() && index >= 0 && index < static_cast<std::ptrdiff_t>(order.size())) {
+            m_focused = order[static_cast<std::size_t>(index)];
+            m_chosen = true;
+            m_lastRect = ScreenRectOf(*m_focused);
+        } else if (scope->onEdge) {
+            scope->onEdge(direction);
+        }
+        return;
+    }
     // In a scrolling list the elements scrolled out of its view count too: going to one scrolls it in.
     std::vector<Component*> reachable = candidates;
     if (ScrollRect* list = ScrollRect::Holding(from->gameObject())) {
@@ -259,10 +333,11 @@ GameObject* FocusNavigator::MakeRing() {
 }
 
 void FocusNavigator::PlaceRing() {
-    GameObject* ring = MakeRing();
-    if (!ring) return;
     Component* target = m_focused.get();
     const bool show = m_visible && target && m_scope;
+    m_shownOn = show ? target : nullptr;
+    GameObject* ring = MakeRing();
+    if (!ring) return;
     if (ring->activeSelf() != show) ring->SetActive(show);
     if (!show) return;
     const Canvas* canvas = GetComponent<Canvas>();

@@ -20,7 +20,11 @@ class GameObject;
 /// Only elements a finger could press now take the focus: active, interactable, and hit by a raycast at
 /// their centre (so nothing covered, clipped away or off the screen), inside the scope.
 ///
-/// The mouse or a finger hides the ring; the next key shows it again where it was, without moving it.
+/// The mouse or a finger hides the ring. The next key acts at once when the ring's place is plain to the
+/// player: on the element the mouse pressed last, or on the page's own first choice of a page opened since.
+/// Otherwise (the ring was moved by keys before, or another key came since the mouse) it only shows the
+/// ring where it is. Enter or Space never press an element the ring was not drawn on: they show it first.
+/// A scope that is still settling (FocusScope::settleSeconds) takes no key at all.
 /// Put it on an object with a root Canvas drawn above the others: the ring is drawn on that canvas.
 class FocusNavigator : public Component {
 public:
@@ -47,6 +51,9 @@ public:
     /// Screen rectangles (top-left origin, y down).
     static Component* Nearest(const std::vector<Component*>& candidates, const RectF& from,
                               FocusDirection direction);
+    /// `candidates` in reading order: rows from the top (elements whose middles lie within half the
+    /// smaller one's height of each other share a row), each row from left to right.
+    static std::vector<Component*> ReadingOrder(std::vector<Component*> candidates);
     /// The element's rectangle on the screen (top-left origin, y down).
     static RectF ScreenRectOf(Component& target);
 
@@ -57,6 +64,8 @@ public:
 
 private:
     void Move(FocusDirection direction, const std::vector<Component*>& candidates);
+    /// A finger (the mouse) came down: the ring hides, and a focusable element it pressed takes the focus.
+    void FollowPointer(const Touch& touch, const std::vector<Component*>& candidates);
     void PlaceRing();
     GameObject* MakeRing();
 
@@ -71,6 +80,12 @@ private:
     /// The player (or a restored position) picked the focus in this scope: the scope's first choice
     /// no longer takes it back.
     bool m_chosen = false;
+    /// The element the ring was drawn around in the last frame (empty while hidden).
+    Ref<Component> m_shownOn;
+    /// The element the mouse pressed last, while it holds the focus.
+    Ref<Component> m_mousePicked;
+    /// The mouse was the last thing used: no key went down since.
+    bool m_mouseLast = false;
 };
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 
 namespace tw {
 namespace {
@@ -45,6 +46,39 @@ bool FocusScope::IsOpen() const {
 void FocusScope::OnEnable() {
     if (std::find(Scopes().begin(), Scopes().end(), this) == Scopes().end()) Scopes().push_back(this);
     m_serial = ++g_nextSerial;
+}
+
+void FocusScope::OnDisable() { m_openedAt = -1.0f; }
+
+void FocusScope::Update() { Track(); }
+
+void FocusScope::Track() const {
+    if (!IsOpen())
+        m_openedAt = -1.0f;
+    else if (m_openedAt < 0.0f)
+        m_openedAt = Time::unscaledTime();
+}
+
+bool FocusScope::Settling() const {
+    if (settleSeconds <= 0.0f) return false;
+    // Whoever asks first in a frame (the ring, a button, the scope's own update) notes the opening.
+    Track();
+    return m_openedAt >= 0.0f && Time::unscaledTime() - m_openedAt < settleSeconds;
+}
+
+bool FocusScope::SettlingOver(const GameObject& object) {
+    auto inside = [&object](const GameObject* root) {
+        for (const GameObject* o = &object; o; o = o->parent())
+            if (o == root) return true;
+        return false;
+    };
+    for (const FocusScope* scope : Scopes()) {
+        if (!scope->Settling()) continue;
+        if (inside(&scope->gameObject())) return true;
+        for (const Ref<GameObject>& part : scope->alsoInside)
+            if (part && inside(part.get())) return true;
+    }
+    return false;
 }
 
 void FocusScope::OnDestroy() { Forget(this); }

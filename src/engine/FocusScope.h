@@ -31,6 +31,19 @@ public:
     /// True while something of the scope reads the raw keys itself (a key slot waiting for its new key):
     /// the ring then moves, presses and pages nothing, so that key does one thing only.
     std::function<bool()> holdsKeys;
+    /// Seconds after the scope comes on the screen during which nothing of it takes a press: no key, no
+    /// controller button and no finger. A panel that opens under running fingers or keys (a match's end,
+    /// its pause) is then not pressed by the presses meant for what was there before. A key held down
+    /// through that time counts only once it was released and pressed again.
+    float settleSeconds = 0.0f;
+    /// Left and Right walk the elements in reading order (row by row, each row from left to right), from
+    /// the end of a row on to the start of the next; past the first or the last one, onEdge.
+    bool readingOrder = false;
+
+    /// Open for less than settleSeconds.
+    bool Settling() const;
+    /// Whether `object` is part of a scope (its own objects or alsoInside) that is open and settling.
+    static bool SettlingOver(const GameObject& object);
 
     /// The scope the ring works in now, or nullptr when none is open.
     static FocusScope* Current();
@@ -43,11 +56,18 @@ public:
     long long serial() const { return m_serial; }
 
     void OnEnable() override;
+    void OnDisable() override;
+    /// Notes when the scope came on the screen.
+    void Update() override;
     void OnDestroy() override;
     ~FocusScope() override;
 
 private:
+    /// Notes the moment the scope came on the screen (unscaled time), or that it is off it.
+    void Track() const;
+
     long long m_serial = 0;
+    mutable float m_openedAt = -1.0f;
 };
 
 }  // namespace tw

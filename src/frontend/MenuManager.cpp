@@ -14,6 +14,7 @@
 #include "engine/Screen.h"
 #include "frontend/AudioManager.h"
 #include "frontend/MenuPrefs.h"
+#include "frontend/QuestionPanel.h"
 #include "frontend/SceneLoader.h"
 #include "progression/MissionManager.h"
 #include "save/ProgressManager.h"
@@ -96,6 +97,8 @@ void MenuManager::Update() {
     if (m_missionAdvertPending && !AdvertBackend::Current().IsShowing()) EndMissionAdvert();
     if (m_lockedLook) AnswerLockedPresses();
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    // An open question takes the back key before its page.
+    if (tutorialQuestion && tutorialQuestion->Back()) return;
     switch (state) {
         case menuState::main:
             if (exitPanelShown) {

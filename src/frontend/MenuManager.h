@@ -17,6 +17,9 @@
 
 namespace tw {
 
+class QuestionPanel;
+
+
 class Animator;
 class GameObject;
 class LocalizedText;
@@ -58,6 +61,8 @@ public:
     bool adPanelShow = true;
     bool missionsAlreadyRefreshedShow = true;
     Ref<GameObject> exitPanel;
+    /// Asked before the settings' tutorial button starts the tutorial again.
+    Ref<QuestionPanel> tutorialQuestion;
     Ref<Button> exitYesButton, exitNoButton;
     /// The exit question is off screen and the next back key on the home page opens it.
     bool exitPanelShown = true;

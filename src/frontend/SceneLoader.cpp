@@ -119,6 +119,7 @@ Routine SceneLoader::LoadingScene(std::string targetSceneName) {
         co_return;
     }
     ++m_changes;
+    m_lastTarget = targetSceneName;
     loadingScene = true;
     const float began = Time::realtimeSinceStartup();
     const std::string current = SceneManager::ActiveSceneName();
@@ -198,8 +199,16 @@ Routine SceneLoader::LoadingScene(std::string targetSceneName) {
     --m_changes;
     loadingScene = m_changes > 0;
     co_await NextFrame{};
-    // The new scene is in: the overlay goes unless another change has started meanwhile.
-    if (!loadingScene && LoadingCanvas) LoadingCanvas->SetActive(false);
+    if (loadingScene) co_return;
+    // Changes asked for while another ran (Album, then Play again, on the game-over menu) may let their
+    // scenes in out of order: the album shown by an earlier one must not stay over the scene asked last.
+    if (m_lastTarget != kAlbum && AlbumScene && AlbumScene->activeSelf()) {
+        Call(album.ClearPoppedUp);
+        Call(album.AnimateCollectionNameOut);
+        AlbumScene->SetActive(false);
+    }
+    // The new scene is in: the overlay goes.
+    if (LoadingCanvas) LoadingCanvas->SetActive(false);
 }
 
 }  // namespace tw

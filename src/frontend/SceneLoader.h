@@ -80,6 +80,8 @@ public:
 private:
     /// Changes under way; a change asked for during another keeps loadingScene set until both ended.
     int m_changes = 0;
+    /// The scene of the change asked for last.
+    std::string m_lastTarget;
 };
 
 }  // namespace tw

@@ -26,8 +26,10 @@
 #include "run/MatchReplay.h"
 #include "run/MatchSetup.h"
 #include "run/MoveCode.h"
+#include "run/NeededMoveCue.h"
 #include "run/PlayerController.h"
 #include "run/RematchPanel.h"
+#include "run/StepManager.h"
 #include "save/ProgressManager.h"
 #include "services/GPGSIds.h"
 #include "services/PlayGamesScript.h"
@@ -55,6 +57,7 @@ GameManager::GameManager() {
     Invokable("pauseBackButton", [this] { pauseBackButton(true); });
     Invokable("DelayStartFromPause", [this] { DelayStartFromPause(); });
     Invokable("pauseButtonTrue", [this] { pauseButtonTrue(); });
+    Invokable("pauseKeyRested", [this] { m_restingPauseKey = 0; });
 }
 
 void GameManager::Awake() {
@@ -130,10 +133,20 @@ void GameManager::TimeOut() {
 }
 
 void GameManager::HandleBackKey() {
-    // Escape is the phone's back key; the player's pause keys do the same.
-    bool pressed = Input::GetKeyDown(KeyCode::Escape) || KeyBindings::Current().PauseKeyDown();
-    if (MatchReplay* replay = MatchReplay::instance.get()) pressed = replay->BackKey(pressed);
-    if (!pressed || !canBackPauseButton) return;
+    // Escape is the phone's back key, with its rest after each toggle. The player's pause keys toggle
+    // as well, whenever the back key may or merely rests; each rests only after its own toggle.
+    const bool back = Input::GetKeyDown(KeyCode::Escape);
+    KeyCode pauseKey = KeyCode::None;
+    for (KeyCode key : KeyBindings::Current().keys(KeyBindings::Move::pause))
+        if (key != KeyCode::None && Input::GetKeyDown(key)) pauseKey = key;
+    const bool backResting = !canBackPauseButton && IsInvoking("pauseBackButton");
+    const bool byBack = back && canBackPauseButton;
+    const bool byPauseKey = !byBack && pauseKey != KeyCode::None &&
+                            static_cast<int>(pauseKey) != m_restingPauseKey && (canBackPauseButton || backResting);
+    // The replay keeps the toggle itself: a re-play takes the recorded one in place of the keys.
+    bool toggles = byBack || byPauseKey;
+    if (MatchReplay* replay = MatchReplay::instance.get()) toggles = replay->BackKey(toggles);
+    if (!toggles) return;
     if (Paused) {
         ContinueGame();
         CanvasTrigger("Pause_close");
@@ -142,8 +155,16 @@ void GameManager::HandleBackKey() {
         CanvasTrigger("Game_close");
         CanvasTrigger("Pause_open");
     }
-    canBackPauseButton = false;
-    Invoke("pauseBackButton", backPauseDelay);
+    if (!byPauseKey) {
+        canBackPauseButton = false;
+        Invoke("pauseBackButton", backPauseDelay);
+        m_restingPauseKey = 0;
+        CancelInvoke("pauseKeyRested");
+    } else {
+        m_restingPauseKey = static_cast<int>(pauseKey);
+        CancelInvoke("pauseKeyRested");
+        Invoke("pauseKeyRested", backPauseDelay);
+    }
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {
@@ -157,7 +178,10 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
         // match behind the player's back, so the pause menu comes back instead.
         if (!IsInvoking("DelayStartFromPause")) return;
         CancelInvoke("DelayStartFromPause");
-        if (HUDManager* hud = HUD()) hud->TogglePauseMenuButton(true);
+        if (HUDManager* hud = HUD()) {
+            hud->HideReadyCue();
+            hud->TogglePauseMenuButton(true);
+        }
         CanvasTrigger("Game_close");
         CanvasTrigger("Pause_open");
         return;
@@ -233,8 +257,11 @@ void GameManager::EndGame() {
     // Every end (the time-out too) retires the back key; a pending unblock must not revive it.
     canBackPauseButton = false;
     CancelInvoke("pauseBackButton");
+    CancelInvoke("pauseKeyRested");
+    m_restingPauseKey = 0;
     // One end per death: a second call while the routine runs would write the results twice.
     if (IsRoutineRunning("StopGame")) return;
+    ShowNeededMove();
     StartRoutine("StopGame", StopGame());
 }
 
@@ -244,7 +271,10 @@ Routine GameManager::StopGame() {
 
     BeforeResultsWritten();
     const bool newRecord = score > highScore;
-    if (HUDManager* hud = HUD()) hud->setMatchScore(newRecord, score);
+    if (HUDManager* hud = HUD()) {
+        hud->setMatchScore(newRecord, score);
+        hud->setMatchEnd(DeathCause(), coinsCollected);
+    }
     // A re-play shows its end and writes nothing: the record, the statistics and the missions are
     // the player's own.
     if (MatchReplay::Replaying()) {
@@ -285,6 +315,13 @@ Routine GameManager::StopGame() {
 
     SaveData();
     if (WaitsFrameAtEnd()) co_await NextFrame{};
+}
+
+void GameManager::ShowNeededMove() {
+    if (!neededMoveCue || !playerController || !playerController->stepManager) return;
+    const Step* current = playerController->stepManager->currentStep.get();
+    const Step* needing = current ? current->nextStep.get() : nullptr;
+    if (needing) neededMoveCue->Show(playerController->keyToPress, needing->transform().position());
 }
 
 char16_t GameManager::DeathCause() const {
@@ -353,10 +390,15 @@ void GameManager::PauseGame() {
 
 void GameManager::ContinueGame() {
     Invoke("DelayStartFromPause", kDelayStartFromPause);
-    if (HUDManager* hud = HUD()) hud->TogglePauseMenuButton(false);
+    if (HUDManager* hud = HUD()) {
+        hud->TogglePauseMenuButton(false);
+        // The wait before the match moves again reads as meant.
+        hud->ShowReadyCue();
+    }
 }
 
 void GameManager::DelayStartFromPause() {
+    if (HUDManager* hud = HUD()) hud->HideReadyCue();
     // A second resume asked for within the delay (continue button, then back key) must not release
     // the frame a second time: clamp() toggles, so that would freeze the figure in a running match.
     if (!Paused) return;
@@ -414,8 +456,10 @@ void GameManager::LoadMainMenu() { LoadWithMenuMusic("MainMenu"); }
 void GameManager::LoadAlbumScene() { LoadWithMenuMusic("Album"); }
 
 void GameManager::LoadWithMenuMusic(const char* scene) {
-    // A scene that is not there leaves the match as it is, its music included.
-    if (SceneRegistry::Has(scene) && AudioManager::instance) AudioManager::instance->ChangeToMenu();
+    // A scene that is not there leaves the match as it is, its music included; so does a change already
+    // under way.
+    const bool changing = SceneLoader::instance && SceneLoader::instance->IsLoadingScene();
+    if (SceneRegistry::Has(scene) && !changing && AudioManager::instance) AudioManager::instance->ChangeToMenu();
     LoadSceneIfThere(scene);
 }
 
@@ -424,6 +468,9 @@ void GameManager::LoadSceneIfThere(const char* scene) {
         Log::Info(std::string("Scene '") + scene + "' is not there; staying in the match");
         return;
     }
+    // One way out of a match: a second press of the menus (another button, mashed keys) while the curtain
+    // comes down would start a second change behind the first.
+    if (SceneLoader::instance && SceneLoader::instance->IsLoadingScene()) return;
     // Behind the curtain (which also saves) when the loader runs; a match opened on its own loads directly.
     SceneLoader::Change(scene);
 }

@@ -10,6 +10,7 @@
 namespace tw {
 
 class MissionManager;
+class NeededMoveCue;
 class PlayerController;
 class ProgressManager;
 
@@ -29,6 +30,9 @@ public:
     /// The daily missions each finished match counts toward (scene data; a scene without one counts
     /// toward none).
     Ref<MissionManager> mm;
+    /// Shows on the step where the match ended which move it needed (scene data; none in a scene
+    /// without it).
+    Ref<NeededMoveCue> neededMoveCue;
     ProgressManager* progressManager = nullptr;
     int score = 0;
     int highScore = 0;
@@ -117,7 +121,9 @@ public:
     const LevelSkin& getSkin() const { return _levelSkin; }
 
 protected:
-    /// The back key toggles the pause (when canBackPauseButton), then rests for backPauseDelay.
+    /// The back key toggles the pause (when canBackPauseButton), then rests for backPauseDelay. The
+    /// player's other pause keys toggle it too, each resting for backPauseDelay after its own toggle but
+    /// not for another key's: Escape to pause and P to resume at once both work.
     void HandleBackKey();
     // Where a variant of the match manager (the tutorial's) differs; the defaults are the match.
     /// Whether the time-out gives the character its death look.
@@ -140,6 +146,8 @@ protected:
 
 private:
     void TimeOut();
+    /// The symbol of the move the step ahead needed, on that step (the end of a match).
+    void ShowNeededMove();
     /// Fires a trigger on the state machine of the scene object named "Canvas".
     static void CanvasTrigger(const char* trigger);
     /// Changes to `scene` when it exists, through the scene loader when there is one (directly
@@ -157,6 +165,9 @@ private:
 
     /// Coins of this match already added to the all-time total (a continued match ends twice).
     int m_allTimeCoinsCounted = 0;
+    /// The pause key that toggled the pause last and rests for backPauseDelay (the back key rests through
+    /// canBackPauseButton); KeyCode::None when none rests.
+    int m_restingPauseKey = 0;
     /// The match's part of an advert's end: a revive continues it, the between-match advert's close
     /// shows the game-over menu. Held only by the match's instance.
     RewardHandlers::Registration m_reviveReward;

@@ -1,5 +1,6 @@
 #include "run/HUDManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -20,11 +21,13 @@
 #include "frontend/ReduceMotion.h"
 #include "run/DestroyInTime.h"
 #include "run/GameManager.h"
+#include "run/MoveCode.h"
 #include "run/PickupCue.h"
 #include "run/RematchPanel.h"
 #include "save/ProgressManager.h"
 #include "services/SocialSharePic.h"
 #include "words/LocalizationManager.h"
+#include "words/TextOr.h"
 
 namespace tw {
 
@@ -83,6 +86,16 @@ void HUDManager::OnDestroy() {
 void HUDManager::Update() {
     if (TimeBar && GameManager::instance) TimeBar->fillAmount = GameManager::instance->getBarSize();
     UpdateLowTime();
+    UpdateMoneyPop();
+}
+
+void HUDManager::UpdateMoneyPop() {
+    if (!MoneyText || m_popAge < 0.0f) return;
+    m_popAge += Time::unscaledDeltaTime();
+    const float left = std::max(0.0f, 1.0f - m_popAge / std::max(moneyPopSeconds, 1e-3f));
+    const float grow = ReduceMotion::On() ? 0.0f : moneyPopScale * left * left;
+    MoneyText->transform().localScale = {1.0f + grow, 1.0f + grow, 1.0f};
+    if (left <= 0.0f) m_popAge = -1.0f;
 }
 
 void HUDManager::UpdateLowTime() {
@@ -118,8 +131,14 @@ void HUDManager::Refresh() {
     const GameProgress& record = Record();
     if (ScoreText && match) ScoreText->text = std::to_string(match->getScore());
     if (HighScoreText) HighScoreText->text = "HI: " + std::to_string(record.HighScore);
-    // Until the game-over menu counts the coins up, the label keeps the balance the match started with.
-    if (MoneyText) MoneyText->text = std::to_string(coinsBeforeMatch >= 0 ? coinsBeforeMatch : record.Coins);
+    // The balance as the player makes it: the stored coins plus those this match has won so far, each
+    // gain popping the label.
+    if (MoneyText) {
+        const int money = match ? match->getMoney() : record.Coins;
+        if (m_shownMoney >= 0 && money > m_shownMoney) m_popAge = 0.0f;
+        m_shownMoney = money;
+        MoneyText->text = std::to_string(money);
+    }
     if (TimeBar && match) TimeBar->fillAmount = match->getBarSize();
 }
 
@@ -172,9 +191,49 @@ void HUDManager::ShowBanner(GameObject& banner, const std::string& text) {
 
 void HUDManager::setMatchScore(bool hiscore, int score) {
     newHiscore = hiscore;
-    // The end routine tells the score before it writes the match's coins: the count-up starts here.
-    coinsBeforeMatch = Record().Coins;
     if (MatchScore) MatchScore->text = std::to_string(score);
+}
+
+const char* HUDManager::EndReasonKey(char16_t cause) {
+    switch (cause) {
+        case kMoveJump: return "endNeededJump";
+        case kMoveCrouch: return "endNeededCrouch";
+        case kMoveWalk: return "endNeededWalk";
+        case kMoveTimeOut: return "endOutOfTime";
+        default: return "";
+    }
+}
+
+void HUDManager::setMatchEnd(char16_t cause, int coinsEarned) {
+    if (EndReasonText) {
+        static constexpr struct {
+            char16_t cause;
+            const char* english;
+        } kReasons[] = {{kMoveJump, "Needed a jump"},
+                        {kMoveCrouch, "Needed a crouch"},
+                        {kMoveWalk, "Needed a walk"},
+                        {kMoveTimeOut, "Out of time"}};
+        std::string line;
+        for (const auto& reason : kReasons)
+            if (reason.cause == cause) line = TextOr(EndReasonKey(cause), reason.english);
+        EndReasonText->text = line;
+    }
+    if (CoinsEarnedText) {
+        std::string text = TextOr("coinsEarned", "+{coins} coins");
+        const std::string number = std::to_string(std::max(coinsEarned, 0));
+        if (const std::size_t at = text.find("{coins}"); at != std::string::npos) text.replace(at, 7, number);
+        CoinsEarnedText->text = text;
+    }
+}
+
+void HUDManager::ShowReadyCue() {
+    if (!readyCue) return;
+    if (Text* label = readyCue->GetComponentInChildren<Text>(true)) label->text = TextOr("readyCue", "Ready…");
+    readyCue->SetActive(true);
+}
+
+void HUDManager::HideReadyCue() {
+    if (readyCue) readyCue->SetActive(false);
 }
 
 void HUDManager::HideHUD(float delay) {
@@ -276,8 +335,7 @@ void HUDManager::UpdateMoney() {
 
 Routine HUDManager::increaseMoney() {
     increasing = true;
-    int shown = coinsBeforeMatch >= 0 ? coinsBeforeMatch : MoneyText ? ShownNumber(MoneyText->text) : 0;
-    coinsBeforeMatch = -1;
+    int shown = MoneyText ? ShownNumber(MoneyText->text) : 0;
     while (MoneyText && shown < Record().Coins) {
         shown += 2;
         MoneyText->text = std::to_string(shown);

@@ -53,8 +53,15 @@ public:
     bool newHiscore = false;
     /// The coin count-up is running.
     bool increasing = false;
-    /// The balance before the match that just ended, where the count-up starts; -1 when none waits.
-    int coinsBeforeMatch = -1;
+    /// The game-over menu's line on why the match ended, and the coins the match earned ("+N coins").
+    Ref<Text> EndReasonText;
+    Ref<Text> CoinsEarnedText;
+    /// The coin label grows by this share and settles back over `moneyPopSeconds` each time the balance
+    /// grows during a match (it only changes its number with reduce motion).
+    float moneyPopScale = 0.3f;
+    float moneyPopSeconds = 0.25f;
+    /// Shown over the match for the moment between a resume and the match moving again.
+    Ref<GameObject> readyCue;
     /// The screenshot share button of the game-over menu; told whether the match set a record.
     Ref<SocialSharePic> shareButton;
     /// The new-record banner's text when the language files have none ("newHiScoreText"); its first
@@ -80,6 +87,14 @@ public:
     void newHiScore();
     void setHiScoreColor() {}
     void setMatchScore(bool hiscore, int score);
+    /// What the game-over menu says of the match: why it ended (the move the step needed, or the time
+    /// bar: a move code) and the coins it earned.
+    void setMatchEnd(char16_t cause, int coinsEarned);
+    /// The localization key of the line on why a match ended; empty for a cause that is no move.
+    static const char* EndReasonKey(char16_t cause);
+    /// "Ready…" over the match until the resume lets it move.
+    void ShowReadyCue();
+    void HideReadyCue();
     void HideHUD(float delay);
     void ShowHUD(float delay, bool pause);
     void ShowGameOverMenu(float delay);
@@ -121,7 +136,12 @@ private:
     static std::string OneLine(const std::string& text);
     void UpdateLowTime();
 
+    void UpdateMoneyPop();
+
     bool m_lowTime = false;
+    /// The balance the coin label showed last (-1 before the first), and when it last grew.
+    int m_shownMoney = -1;
+    float m_popAge = -1.0f;
     /// The bar's own colour, put back when the warning ends.
     Color m_barColor = Color::white();
     /// The between-match advert's close gives the game-over buttons back (before the match shows its

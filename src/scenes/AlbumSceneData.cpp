@@ -429,8 +429,10 @@ void BuildKeptAlbum(Scene& scene) {
         manager->NextPage();
     });
 
-    // Left and Right past the last sticker of a page, and the shoulders, turn the page.
+    // The ring reads the page: home, the stickers won row by row, the arrows. Left and Right past the
+    // first or the last of them, and the shoulders, turn the page.
     auto& focus = canvas.AddComponent<FocusScope>();
+    focus.readingOrder = true;
     focus.onEdge = [manager](FocusDirection direction) {
         if (!manager) return;
         if (direction == FocusDirection::Left) manager->PreviousPage();

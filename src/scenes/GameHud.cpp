@@ -51,6 +51,8 @@ constexpr Color kRim = Color::Hex(0x5B45B5);
 constexpr Color kMuted = Color::Hex(0x8A80A8);
 constexpr Color kPlate{0.12f, 0.08f, 0.3f, 0.45f};
 constexpr Color kGold = Color::Hex(0xFFD54A);
+constexpr Color kEndReason = Color::Hex(0xC0304F);
+constexpr Color kEarnedInk = Color::Hex(0xA86A00);
 
 // ---------------------------------------------------------------------------------------------------
 // Where the panels go, in reference units of the 1080 x 1920 canvas (centre anchors unless stated).
@@ -111,6 +113,10 @@ constexpr float kPickupCueAlpha = 0.9f;
 constexpr float kPickupCueSwell = 0.6f;
 constexpr Color kCoinGlow = Color::Hex(0xFFE27A);
 constexpr Color kClockGlow = Color::Hex(0x9BF0FF);
+/// The coin balance's pop at each coin won: its growth and the seconds it takes to settle.
+constexpr float kMoneyPopScale = 0.3f;
+constexpr float kMoneyPopSeconds = 0.25f;
+constexpr Color kReadyPlate{0.12f, 0.08f, 0.3f, 0.8f};
 
 // ---------------------------------------------------------------------------------------------------
 // Scene-side helpers.
@@ -347,6 +353,21 @@ void BuildStats(GameObject& canvas, HUDManager& hud) {
                            {58, FontStyle::Bold, Color::white(), TextAnchor::MiddleRight});
     hud.HighScoreText = &Label(stats, "HighScore", FromTopLeft(18, 92, {264, 66}), "HI: 0",
                                {46, FontStyle::Bold, kGold, TextAnchor::MiddleRight});
+    // Each coin won pops the balance.
+    hud.moneyPopScale = kMoneyPopScale;
+    hud.moneyPopSeconds = kMoneyPopSeconds;
+}
+
+/// "Ready…" in the middle of the screen over the moment between a resume and the match moving again.
+void BuildReadyCue(GameObject& canvas, HUDManager& hud) {
+    Image& pill = Picture(canvas, "ReadyCue", Centred({0, 240}, {620, 190}), PillArt(620, 190, kReadyPlate, "ready"),
+                          false);
+    Localize(Fitted(Label(pill.gameObject(), "Text", Filling(20), "Ready…",
+                          {96, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
+                    48, 96),
+             "readyCue");
+    pill.gameObject().SetActive(false);
+    hud.readyCue = &pill.gameObject();
 }
 
 GameObject& BuildMenuRow(GameObject& canvas, PanelMotion& motion, Built& built) {
@@ -379,19 +400,28 @@ void BuildGameOverPanel(GameObject& canvas, HUDManager& hud, PanelMotion& motion
     GameObject& p = panel.gameObject();
     motion.rects[kGameOverPanel] = &panel.rectTransform();
     // The HUD sets the title's size for the screen's shape; longer translations shrink below it.
-    hud.GameOverText = &Localize(Fitted(Label(p, "GameOverText", AlongTop(60, {900, 170}), "Game over",
+    hud.GameOverText = &Localize(Fitted(Label(p, "GameOverText", AlongTop(40, {900, 165}), "Game over",
                                               {120, FontStyle::Bold, kRim, TextAnchor::MiddleCenter}),
                                         60, 120),
                                  "gameOverTitle");
-    Localize(Fitted(Label(p, "ScoreCaption", AlongTop(240, {600, 60}), "Score",
+    // Why the match ended; the HUD writes it (the move the step needed, or the time bar).
+    Text& reason = Label(p, "EndReason", AlongTop(205, {860, 66}), "",
+                         {50, FontStyle::Bold, kEndReason, TextAnchor::MiddleCenter});
+    hud.EndReasonText = &Fitted(reason, 30, 50);
+    Localize(Fitted(Label(p, "ScoreCaption", AlongTop(278, {600, 56}), "Score",
                           {44, FontStyle::Bold, kMuted, TextAnchor::MiddleCenter}),
                     30, 44),
              "scoreLabel");
-    hud.MatchScore = &Label(p, "MatchScore", AlongTop(300, {700, 200}), "0",
+    hud.MatchScore = &Label(p, "MatchScore", AlongTop(326, {700, 184}), "0",
                             {130, FontStyle::Bold, kInk, TextAnchor::MiddleCenter});
 
+    // What the match earned; the HUD writes it.
+    Text& earnedText = Label(p, "CoinsEarned", AlongTop(512, {600, 66}), "+0 coins",
+                             {50, FontStyle::Bold, kEarnedInk, TextAnchor::MiddleCenter});
+    hud.CoinsEarnedText = &Fitted(earnedText, 30, 50);
+
     // The badge of a new record, popped in by the HUD once the menu is up.
-    Image& badge = Picture(p, "HiScoreBadge", AlongTop(505, {560, 96}),
+    Image& badge = Picture(p, "HiScoreBadge", AlongTop(588, {560, 96}),
                            PillArt(560, 96, Color::Hex(0xB0164F), "badge"), false);
     GameObject& b = badge.gameObject();
     Picture(b, "Star", FromTopLeft(24, 12, {72, 72}), Art().IconGlyph(Icon::star)).color = kGold;
@@ -409,8 +439,8 @@ void BuildGameOverPanel(GameObject& canvas, HUDManager& hud, PanelMotion& motion
     hud.hiscore = &b;
 
     built.retry =
-        &LocalizedButton(p, "RetryButton", AlongTop(620, {600, 170}),
-                         Face(ButtonColor::green, Icon::play, "Play again", 170, 64), "retryButton");
+        &LocalizedButton(p, "RetryButton", AlongTop(700, {600, 160}),
+                         Face(ButtonColor::green, Icon::play, "Play again", 160, 64), "retryButton");
     built.share =
         &RoundButton(p, "ShareButton", Centred({220, -390}, {170, 170}), ButtonColor::orange, Icon::share);
     auto& share = built.share->gameObject().AddComponent<SocialSharePic>();
@@ -495,6 +525,7 @@ GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match, MatchKind kind
     recordText.register_ = false;
     hud.fadeBackground = &Backdrop(canvas, "FadeBackground", 0.55f);
     BuildStats(canvas, hud);
+    BuildReadyCue(canvas, hud);
     BuildPausePanel(canvas, *motion, built);
     BuildGameOverPanel(canvas, hud, *motion, built);
     GameObject& row = BuildMenuRow(canvas, *motion, built);
@@ -506,11 +537,14 @@ GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match, MatchKind kind
         focus.modal = true;
         focus.firstSelected = first;
         focus.alsoInside.push_back(&row);
+        // Both open while the player's fingers or keys are still playing the match.
+        focus.settleSeconds = kPanelSettleSeconds;
     }
     if (built.no) {
         auto& offer = built.no->gameObject().parent()->AddComponent<FocusScope>();
         offer.modal = true;
         offer.firstSelected = built.no;
+        offer.settleSeconds = kPanelSettleSeconds;
     }
 
     hud.pause = built.pause;

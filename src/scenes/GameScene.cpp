@@ -34,12 +34,14 @@
 #include "run/MatchReplay.h"
 #include "run/HUDManager.h"
 #include "run/InputManager.h"
+#include "run/NeededMoveCue.h"
 #include "run/LevelSkins.h"
 #include "run/ParallaxEffect.h"
 #include "run/PlayerController.h"
 #include "run/StepManager.h"
 #include "run/StepObjectsManager.h"
 #include "scenes/GameSceneBuilders.h"
+#include "scenes/SceneKit.h"
 #include "scenes/LoadingScene.h"
 #include "tutorial/TutorialCameraPlayer.h"
 #include "tutorial/TutorialGameManager.h"
@@ -52,7 +54,13 @@ namespace tw {
 namespace {
 
 using namespace game_scene;
+using namespace kit;
 using SpritePtr = std::shared_ptr<const Sprite>;
+
+/// The needed move's symbol at the end of a match: its disc, and its height over the step's surface
+/// (over the figure's head).
+constexpr Color kCueDisc = Color::Hex(0xE0385A);
+constexpr float kCueHeight = 1.9f;
 
 // ---------------------------------------------------------------------------------------------------
 // Tuning of the player and the touch input.
@@ -292,6 +300,24 @@ Ref<MissionManager> BuildMissions(Scene& scene) {
     return &missions;
 }
 
+/// The symbol of the move the step ahead needed, shown there when the match ends: a white arrow on a
+/// red disc, over the figure.
+NeededMoveCue& BuildNeededMoveCue(Scene& scene) {
+    GameObject& cue = scene.Create("NeededMoveCue");
+    GameObject& symbol = cue.CreateChild("Symbol");
+    constexpr int kDisc = 160;
+    constexpr float kUnits = 1.1f;
+    WorldSprite(symbol, "Disc", WellArt(kDisc, kDisc, kDisc * 0.5f, kCueDisc, Color::white(), "neededMoveDisc"),
+                {0.5f, 0.5f}, PixelsPerUnitFor(kDisc, kUnits), {0, 0, 0}, kOrderPlayer + 2);
+    const int glyph = UiArt::kIconSize;
+    WorldSprite(symbol, "Arrow", Art().IconGlyph(Icon::arrowRight), {0.5f, 0.5f},
+                PixelsPerUnitFor(glyph, kUnits * 0.6f), {0, 0, 0}, kOrderPlayer + 3);
+    auto& shown = cue.AddComponent<NeededMoveCue>();
+    shown.symbol = &symbol;
+    shown.offset = {0.0f, kCueHeight, 0.0f};
+    return shown;
+}
+
 }  // namespace
 
 MatchWorld game_scene::BuildMatchWorld(Scene& scene, MatchKind kind) {
@@ -317,6 +343,7 @@ MatchWorld game_scene::BuildMatchWorld(Scene& scene, MatchKind kind) {
     BuildCamera(scene, kind);
     BuildBackground(scene);
     match.playerController = BuildPlayer(scene, kind);
+    match.neededMoveCue = &BuildNeededMoveCue(scene);
 
     // A press on one of its buttons is the button's: the touch reader below leaves that finger alone.
     GameObject& canvas = BuildHud(scene, &match, kind);

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/FocusScope.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
+#include "engine/FocusScope.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "frontend/FlagImage.h"
 #include "frontend/MenuManager.h"
+#include "frontend/QuestionPanel.h"
 #include "scenes/MainMenuBuilders.h"
 #include "words/LocalizedText.h"
 
@@ -179,6 +180,28 @@ void BuildPanels(GameObject& canvas, MenuManager& menu) {
             if (!m) return;
             m->buttonSound();
             m->toggleAlreadyRefreshedPanel(false);
+        });
+    }
+    // Settings -> Tutorial asks first: the lessons start from the beginning.
+    {
+        PanelParts p = Panel(canvas, "TutorialQuestion", {900, 560});
+        Question(*p.card, "tutorialAgainQuestion", "Play the tutorial again from the start?", 780, 260);
+        auto& question = p.root->AddComponent<QuestionPanel>();
+        Answers(*p.card, 50, question.yes, question.no);
+        question.answersDelay = MenuManager::kPanelButtonsDelay;
+        question.behind = menu.SettingsButtons();
+        menu.tutorialQuestion = &question;
+        const Ref<QuestionPanel> asked = &question;
+        Bind(*question.yes, [m, asked] {
+            if (!m) return;
+            m->buttonSound();
+            if (asked) asked->Close();
+            m->Tutorial();
+        });
+        Bind(*question.no, [m, asked] {
+            if (!m) return;
+            m->buttonSound();
+            if (asked) asked->Close();
         });
     }
     // The exit question, over everything else (it may open over the sign-in offer).

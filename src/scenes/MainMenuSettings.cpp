@@ -16,6 +16,7 @@
 #include "frontend/LiveCaption.h"
 #include "frontend/MenuManager.h"
 #include "frontend/OutboundLinks.h"
+#include "frontend/QuestionPanel.h"
 #include "frontend/ReduceMotion.h"
 #include "scenes/MainMenuBuilders.h"
 #include "services/PlayGamesScript.h"
@@ -275,7 +276,15 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
         m->buttonSound();
     });
     BindReduceMotionToggle(menu);
-    Bind(*menu.tutorial, WithSound(menu, &MenuManager::Tutorial));
+    // The tutorial again only once the player says so.
+    Bind(*menu.tutorial, [m] {
+        if (!m) return;
+        m->buttonSound();
+        if (m->tutorialQuestion)
+            m->tutorialQuestion->Open();
+        else
+            m->Tutorial();
+    });
     Bind(*menu.achievements, WithSound(menu, &MenuManager::ShowAchievements));
     Bind(*menu.leaderboard, WithSound(menu, &MenuManager::ShowLeaderboard));
     if (menu.twitterButton) Bind(*menu.twitterButton, WithSound(menu, &MenuManager::LauchTwitterPage));

@@ -428,6 +428,8 @@ void BuildPacksScene(Scene& scene) {
     auto& revealFocus = playPage.AddComponent<FocusScope>();
     revealFocus.firstSelected = &play;
     revealFocus.alsoInside.push_back(&albumOnHome.gameObject());
+    // The reveal comes up while the player is still holding or mashing the cut.
+    revealFocus.settleSeconds = kPanelSettleSeconds;
 
     auto& sharePic = share.gameObject().AddComponent<SocialSharePic>();
     sharePic.hiScoreLocalizationId = "shareStickerMessage";

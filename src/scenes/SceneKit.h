@@ -25,6 +25,10 @@ class SocialSharePic;
 /// are shown, placements of interface elements, labels, pictures and buttons, and world sprites.
 namespace kit {
 
+/// Seconds a panel that opens under running fingers or keys (a match's end, its pause, a reveal) takes no
+/// press, so the presses meant for what was there before do not press it.
+constexpr float kPanelSettleSeconds = 0.7f;
+
 // ---------------------------------------------------------------------------------------------------
 // Pictures. Interface pieces are drawn at the size they are shown, so no corner is stretched.
 

@@ -24,7 +24,8 @@ void BuildTutorialScene(Scene& scene) {
     BuildTutorialGuide(scene, {world.canvas, world.pauseButton, icon});
     // The back key pauses the guide: the menus then cover its messages and its finger.
     if (GameObject* canvas = world.canvas)
-        for (const char* menu : {"GuidePauseShade", "FadeBackground", "PausePanel", "GameOverPanel", "MenuButtons"})
+        for (const char* menu :
+             {"ReadyCue", "GuidePauseShade", "FadeBackground", "PausePanel", "GameOverPanel", "MenuButtons"})
             if (GameObject* panel = canvas->FindChild(menu)) panel->SetAsLastSibling();
 
     // The sticker curtain, over the guide too.

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -23,8 +24,10 @@
 #include "engine/Platform.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/Text.h"
 #include "engine/Window.h"
 #include "frontend/MenuManager.h"
+#include "frontend/SceneLoader.h"
 #include "progression/StatisticsRenderer.h"
 #include "run/GameManager.h"
 #include "run/PlayerController.h"
@@ -127,6 +130,16 @@ protected:
             const RectF from = RectTransform::Of(ring->focused()->gameObject()).screenRect();
             const RectF to = RectTransform::Of(target->gameObject()).screenRect();
             const Vector2 d = to.center() - from.center();
+            // A page read in order (the album) is walked along its order.
+            if (FocusScope* scope = FocusScope::Current(); scope && scope->readingOrder) {
+                const auto order = FocusNavigator::ReadingOrder(FocusNavigator::Candidates(scope));
+                const auto at = std::find(order.begin(), order.end(), ring->focused());
+                const auto goal = std::find(order.begin(), order.end(), target.get());
+                if (at != order.end() && goal != order.end()) {
+                    Press(goal < at ? Act::Left : Act::Right);
+                    continue;
+                }
+            }
             if (std::abs(d.y) >= std::abs(d.x))
                 Press(d.y < 0 ? Act::Up : Act::Down);
             else
@@ -164,7 +177,8 @@ protected:
     void DieAndGoHome() {
         Move(true);
         ASSERT_TRUE(FramesUntil([&] { return ButtonNamed("HomeButton")->interactable; }, 60 * 8)) << "no game over";
-        Frames(30);
+        // The menu takes keys once it has settled.
+        ASSERT_TRUE(FramesUntil([] { return FocusScope::Current() && !FocusScope::Current()->Settling(); }, 120));
         EXPECT_EQ(Focused(), "RetryButton") << "the game-over menu opens on another match";
         ASSERT_NO_FATAL_FAILURE(Choose(ButtonNamed("HomeButton")));
         ASSERT_TRUE(FramesUntil(InMenu)) << "home from the game over";
@@ -291,6 +305,72 @@ TEST_P(WithoutMouse, TheWholeVisitFromLaunchToQuit) {
     ASSERT_NO_FATAL_FAILURE(Choose(home.exitYesButton));
     EXPECT_TRUE(Platform::QuitRequested());
     (void)menu;
+}
+
+// Space is a walk in the match and a press in its menus: mashed through a death it must neither skip
+// the game-over menu nor start a new match before the player has seen the score.
+TEST_P(WithoutMouse, MashingThroughADeathShowsTheGameOverAndStartsNoMatchWithinItsSettling) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    ASSERT_NO_FATAL_FAILURE(LaunchOffline());
+    Press(Act::Confirm);
+    ASSERT_TRUE(FramesUntil([] { return InScene("Game"); }));
+    Frames(66);
+    for (int i = 0; i < 3; ++i) Move();
+    const MoveCode needed = Player().keyToPress;
+    // The wrong move, then the walk key (Space, or A) every tenth of a second, from the death until the
+    // menu has been up for 0.6 s.
+    Move(true);
+    const int score = GameManager::instance->score;
+    int upFor = 0;
+    for (int i = 0; i < 60 && upFor < 36; ++i) {
+        controller() ? PadButton(SDL_CONTROLLER_BUTTON_A, true) : Key(SDLK_SPACE, true);
+        Frames(3);
+        controller() ? PadButton(SDL_CONTROLLER_BUTTON_A, false) : Key(SDLK_SPACE, false);
+        Frames(3);
+        ASSERT_FALSE(SceneLoader::instance->IsLoadingScene()) << "a new match started " << i * 6 << " frames after the death";
+        if (FocusScope::Current() && FocusScope::Current()->gameObject().name() == "GameOverPanel") upFor += 6;
+    }
+    ASSERT_GE(upFor, 36) << "the game-over menu never came up";
+    ASSERT_TRUE(FramesUntil([] { return !FocusScope::Current()->Settling(); }, 30));
+    EXPECT_EQ(Get("MatchScore").GetComponent<Text>()->text, std::to_string(score));
+    EXPECT_EQ(Get("EndReason").GetComponent<Text>()->text,
+              needed == kMoveJump ? "Needed a jump" : needed == kMoveCrouch ? "Needed a crouch" : "Needed a walk");
+    EXPECT_TRUE(Get("NeededMoveCue").FindChild("Symbol")->activeSelf()) << "the step shows the move it needed";
+    EXPECT_EQ(Focused(), "RetryButton");
+    // A fresh press once it has settled plays again.
+    Press(Act::Confirm);
+    EXPECT_TRUE(SceneLoader::instance->IsLoadingScene());
+}
+
+// The album entered by keys from the game-over menu with presses mashed on the way can always be left.
+TEST_P(WithoutMouse, TheAlbumEnteredFromTheGameOverByMashedKeysIsLeftByTheBackKey) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    ASSERT_NO_FATAL_FAILURE(LaunchOffline());
+    Press(Act::Confirm);
+    ASSERT_TRUE(FramesUntil([] { return InScene("Game"); }));
+    Frames(66);
+    Move();
+    Move(true);
+    ASSERT_TRUE(FramesUntil([&] { return ButtonNamed("HomeButton")->interactable; }, 60 * 8)) << "no game over";
+    ASSERT_TRUE(FramesUntil([] { return FocusScope::Current() && !FocusScope::Current()->Settling(); }, 120));
+    ASSERT_NO_FATAL_FAILURE(Choose(ButtonNamed("AlbumButton")));
+    for (int i = 0; i < 8; ++i) {
+        Press(i % 2 ? Act::Confirm : Act::Down);
+        Frames(4);
+    }
+    ASSERT_TRUE(FramesUntil([] { return InScene("Album"); })) << "the album never opened";
+    Frames(90);
+    ASSERT_TRUE(AlbumManager::instance);
+    // The mashed presses may have opened a sticker: the back key closes it first, then leaves.
+    for (int i = 0; i < 3 && !InScene("MainMenu"); ++i) {
+        Press(Act::Back);
+        FramesUntil(InMenu, 60 * 4);
+    }
+    ASSERT_TRUE(InMenu()) << "the back key did not leave the album";
+    Frames(60);
+    EXPECT_FALSE(AlbumManager::instance && AlbumManager::instance->gameObject().activeInHierarchy())
+        << "the album stays over the menu";
+    EXPECT_EQ(Focused(), "PlayButton");
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, WithoutMouse, ::testing::Values(false, true),

@@ -151,19 +151,110 @@ TEST_F(FocusRing, AModalPanelHoldsTheRingUntilItClosesThenTheRingComesBack) {
     EXPECT_EQ(Focused(), "R") << "back where it was before the panel";
 }
 
-TEST_F(FocusRing, TheMouseHidesTheRingAndTheFirstKeyOnlyBringsItBack) {
-    EXPECT_TRUE(navigator->ringVisible());
-    Tap({540, 200});  // on nothing
-    EXPECT_FALSE(navigator->ringVisible());
-    EXPECT_FALSE(Ring()->activeSelf());
-    PressKey(KeyCode::Right);
-    EXPECT_TRUE(navigator->ringVisible());
-    EXPECT_EQ(Focused(), "C") << "the first key shows where the ring is";
-    PressKey(KeyCode::Right);
-    EXPECT_EQ(Focused(), "R");
+TEST_F(FocusRing, TheMouseHidesTheRingAndTheFirstKeyActsOnlyWhereTheRingIsPlain) {
+    // What happened before the key: the ring's place, and whether the key does what it says at once.
+    const struct {
+        const char* how;
+        std::function<void()> before;
+        const char* focusedAfterRight;
+    } cases[] = {
+        {"the mouse touched nothing, the ring on the page's first choice", [this] { Tap({540, 200}); }, "R"},
+        {"the mouse pressed a button", [this] { Tap({540 - 400, 960}); }, "C"},
+        {"keys moved the ring, then the mouse touched nothing",
+         [this] {
+             PressKey(KeyCode::Up);
+             Tap({540, 200});
+         },
+         "U"},
+        {"the mouse, then another key (Escape)",
+         [this] {
+             Tap({540, 200});
+             PressKey(KeyCode::Escape);
+         },
+         "C"},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        EXPECT_TRUE(navigator->ringVisible());
+        c.before();
+        EXPECT_FALSE(navigator->ringVisible()) << c.how;
+        EXPECT_FALSE(Ring()->activeSelf()) << c.how;
+        PressKey(KeyCode::Right);
+        EXPECT_TRUE(navigator->ringVisible()) << c.how;
+        EXPECT_EQ(Focused(), c.focusedAfterRight) << c.how;
+    }
     // A click still works as before and is not doubled by the ring.
     Tap({540 + 400, 960});
     EXPECT_EQ(clicks["R"], 1);
+    // Enter right after the mouse pressed R presses R again, with the ring shown on it.
+    PressKey(KeyCode::Return);
+    EXPECT_EQ(clicks["R"], 2);
+    EXPECT_TRUE(navigator->ringVisible());
+    // The mouse, then Escape, then Enter: the ring only shows; nothing is pressed unseen.
+    Tap({540, 200});
+    PressKey(KeyCode::Escape);
+    PressKey(KeyCode::Return);
+    EXPECT_EQ(clicks["R"], 2);
+    EXPECT_TRUE(navigator->ringVisible());
+}
+
+TEST_F(FocusRing, EnterOnAnElementTheRingWasNeverDrawnOnOnlyShowsItThere) {
+    // A page that opens in the very frame Enter goes down: its first choice was never seen ringed.
+    GameObject& panel = MakeElement(*canvas, "Panel", {0, 0}, {700, 400});
+    panel.SetActive(false);
+    auto& modal = panel.AddComponent<FocusScope>();
+    modal.modal = true;
+    int ok = 0;
+    modal.firstSelected = &MakeButton(panel, "Ok", {0, 0}, {200, 120}, ok);
+    panel.SetActive(true);
+    PressKey(KeyCode::Return);
+    EXPECT_EQ(Focused(), "Ok");
+    EXPECT_EQ(ok, 0) << "pressed before the player could see where the ring was";
+    PressKey(KeyCode::Return);
+    EXPECT_EQ(ok, 1);
+}
+
+TEST_F(FocusRing, ASettlingPanelTakesNoKeyAndNoFingerUntilItsTimeIsOut) {
+    GameObject& panel = MakeElement(*canvas, "Panel", {0, 0}, {900, 400});
+    auto& modal = panel.AddComponent<FocusScope>();
+    modal.modal = true;
+    modal.settleSeconds = 0.7f;
+    int again = 0, home = 0;
+    modal.firstSelected = &MakeButton(panel, "Again", {-200, 0}, {200, 120}, again);
+    MakeButton(panel, "Home", {200, 0}, {200, 120}, home);
+    panel.SetActive(false);
+    Step();
+    panel.SetActive(true);
+    // Space held through the opening, Enter, arrows and clicks while it settles: none of them counts.
+    KeyDown(KeyCode::Space);
+    Step();
+    for (KeyCode key : {KeyCode::Return, KeyCode::Right, KeyCode::Return}) PressKey(key);
+    Tap({540 - 200, 960});
+    TouchDown({540 + 200, 960});
+    StepSeconds(0.4f);
+    EXPECT_TRUE(modal.Settling());
+    StepSeconds(0.35f);
+    EXPECT_FALSE(modal.Settling());
+    TouchUp({540 + 200, 960});  // came down while it settled: no click
+    Step();
+    KeyUp(KeyCode::Space);
+    Step();
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(home, 0);
+    EXPECT_EQ(Focused(), "Again") << "the arrows did not move the ring either";
+    // Released and pressed again, the key counts; so does a fresh click.
+    PressKey(KeyCode::Space);
+    EXPECT_EQ(again, 1);
+    Tap({540 + 200, 960});
+    EXPECT_EQ(home, 1);
+    // Closed and opened again, it settles again.
+    panel.SetActive(false);
+    Step();
+    panel.SetActive(true);
+    Step();
+    PressKey(KeyCode::Return);
+    EXPECT_EQ(again, 1);
 }
 
 TEST_F(FocusRing, NoScopeLeavesTheKeysToTheGame) {

@@ -130,10 +130,13 @@ TEST_F(Match, EndWritesRecordCoinsAndTotalsThenShowsTheGameOverMenu) {
     record().Coins = 600;
     record().Stats_AllTimeCoins = 20;
     Play(40);
-    for (int i = 0; i < 3; ++i) gameManager->AddCoin();
+    // The corner's balance counts each coin as it is taken.
+    gameManager->AddCoin();
+    EXPECT_EQ(hud->MoneyText->text, "601");
+    for (int i = 0; i < 2; ++i) gameManager->AddCoin();
     for (int i = 0; i < 100; ++i) gameManager->AddScore();  // the milestone at 100 pays 5
     EXPECT_EQ(gameManager->coins, 608);
-    EXPECT_EQ(hud->MoneyText->text, "600");  // the label shows the record, unchanged until the end
+    EXPECT_EQ(hud->MoneyText->text, "608");
     EXPECT_EQ(hud->HighScoreText->text, "HI: 40");
 
     WrongMove();
@@ -141,18 +144,16 @@ TEST_F(Match, EndWritesRecordCoinsAndTotalsThenShowsTheGameOverMenu) {
     EXPECT_TRUE(hud->newHiscore);
     EXPECT_EQ(hud->MatchScore->text, "100");
     EXPECT_EQ(gameManager->highScore, 100);
-    EXPECT_EQ(hud->MoneyText->text, "600") << "the coins wait for the game-over menu to count them up";
+    EXPECT_EQ(hud->MoneyText->text, "608");
     EXPECT_EQ(hud->HighScoreText->text, "HI: 100");
     EXPECT_FALSE(hud->pause->interactable);
+    // The menu says what the match earned.
+    EXPECT_EQ(hud->CoinsEarnedText->text, "+8 coins");
 
-    // The menu in place counts from the balance before the match, two a frame, to the new one.
+    // The menu's count-up has nothing left to count: the corner already shows the new balance.
     hud->UpdateMoney();
-    std::vector<std::string> counted{hud->MoneyText->text};
-    for (int frame = 0; frame < 10 && hud->increasing; ++frame) {
-        Step();
-        counted.push_back(hud->MoneyText->text);
-    }
-    EXPECT_EQ(counted, (std::vector<std::string>{"602", "604", "606", "608", "608"}));
+    Step(3);
+    EXPECT_EQ(hud->MoneyText->text, "608");
 
     StepSeconds(1.2f);
     const std::vector<std::string> triggers = CanvasTriggers();
@@ -250,6 +251,72 @@ TEST_F(Match, BackKeyTogglesThePauseOncePerDelay) {
     PressKey(KeyCode::Escape);
     EXPECT_FALSE(gameManager->canBackPauseButton);
     EXPECT_FALSE(gameManager->Paused);
+}
+
+// A different pause key works at once; each key rests a second after its own toggle only; the resume
+// shows "Ready…" until the match moves.
+TEST_F(Match, AnotherPauseKeyWorksAtOnceAndEachKeyRestsAfterItsOwnToggle) {
+    Play();
+    RightMove();
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(gameManager->Paused);
+    StepSeconds(0.2f);
+    PressKey(KeyCode::P);  // another key, within the back key's rest
+    EXPECT_EQ(CanvasTriggers().back(), "Pause_close");
+    EXPECT_TRUE(hud->readyCue->activeSelf()) << "the wait before the match moves says so";
+    StepSeconds(0.5f);
+    EXPECT_TRUE(gameManager->Paused);
+    EXPECT_TRUE(hud->readyCue->activeSelf());
+    StepSeconds(0.35f);
+    EXPECT_FALSE(gameManager->Paused);
+    EXPECT_FALSE(hud->readyCue->activeSelf()) << "gone once the match moves";
+
+    // P rests after its own toggle (Escape still does too, from its own).
+    const std::size_t toggles = CanvasTriggers().size();
+    PressKey(KeyCode::P);
+    EXPECT_FALSE(gameManager->Paused) << "P pressed again within its rest";
+    EXPECT_EQ(CanvasTriggers().size(), toggles);
+    StepSeconds(0.3f);
+    PressKey(KeyCode::P);
+    EXPECT_TRUE(gameManager->Paused) << "P after its rest";
+    PressKey(KeyCode::Escape);  // another key: at once
+    EXPECT_EQ(CanvasTriggers().back(), "Pause_close");
+    PressKey(KeyCode::Escape);  // the back key's own rest
+    EXPECT_EQ(CanvasTriggers().back(), "Pause_close");
+
+    // Dead, no key pauses.
+    StepSeconds(1.2f);
+    WrongMove();
+    StepSeconds(0.2f);
+    PressKey(KeyCode::P);
+    EXPECT_FALSE(gameManager->Paused);
+}
+
+// The game-over menu says why the match ended and what it earned.
+TEST_F(Match, TheGameOverSaysWhyTheMatchEndedAndWhatItEarned) {
+    const struct {
+        MoveCode needed;  // kMoveTimeOut: the bar runs out
+        const char* reason;
+    } cases[] = {{kMoveWalk, "Needed a walk"},
+                 {kMoveJump, "Needed a jump"},
+                 {kMoveCrouch, "Needed a crouch"},
+                 {kMoveTimeOut, "Out of time"}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        Play();
+        RightMove();
+        for (int i = 0; i < 3; ++i) gameManager->AddCoin();
+        if (c.needed == kMoveTimeOut) {
+            StepSeconds(gameManager->maxTime + 0.5f);
+        } else {
+            player->keyToPress = c.needed;
+            Press(c.needed == kMoveWalk ? kMoveJump : kMoveWalk);
+        }
+        FinishEnd();
+        EXPECT_EQ(hud->EndReasonText->text, c.reason);
+        EXPECT_EQ(hud->CoinsEarnedText->text, "+3 coins") << c.reason;
+    }
 }
 
 TEST_F(Match, ThemeIsNeverTheStoredOne) {

@@ -50,12 +50,20 @@ TEST_F(Hud, RefreshShowsTheMatchScoreBesideTheStoredRecordAndCoins) {
     EXPECT_EQ(hud->MoneyText->text, "600");
 
     match->score = 17;
-    match->coins = 999;  // won in the match, not yet in the record
+    match->coins = 999;  // won in the match, not yet in the record: the balance shows it as it is won
     record().HighScore = 55;
     hud->Refresh();
     EXPECT_EQ(hud->ScoreText->text, "17");
     EXPECT_EQ(hud->HighScoreText->text, "HI: 55");
-    EXPECT_EQ(hud->MoneyText->text, "600");
+    EXPECT_EQ(hud->MoneyText->text, "999");
+    // Each gain pops the label a moment; a refresh without one does not.
+    Step();
+    EXPECT_GT(hud->MoneyText->transform().localScale.x, 1.05f) << "no pop";
+    StepSeconds(hud->moneyPopSeconds + 0.05f);
+    EXPECT_FLOAT_EQ(hud->MoneyText->transform().localScale.x, 1.0f) << "the pop settles";
+    hud->Refresh();
+    Step();
+    EXPECT_FLOAT_EQ(hud->MoneyText->transform().localScale.x, 1.0f);
 
     match->BarSize = 0.25f;
     Step();

@@ -119,6 +119,12 @@ inline HUDManager& BuildHud(Scene& scene) {
     hud.fadeBackground = Ref<GameObject>(fade);
     hud.GameOverText = MakeHudLabel(fade, "GameOverText", {0, 500}, 100);
     hud.MatchScore = MakeHudLabel(fade, "MatchScore", {0, 250}, 100);
+    hud.EndReasonText = MakeHudLabel(fade, "EndReason", {0, 380}, 50);
+    hud.CoinsEarnedText = MakeHudLabel(fade, "CoinsEarned", {0, 150}, 50);
+    GameObject& ready = MakeHudElement(canvas, "ReadyCue", {0, 200}, {600, 180});
+    MakeHudLabel(ready, "Text", {0, 0}, 90);
+    ready.SetActive(false);
+    hud.readyCue = Ref<GameObject>(ready);
 
     hud.milestone = Ref<GameObject>(MakeBanner(canvas, "milestone", HudTuning::kMilestoneColor));
     hud.newRecordMilestone = Ref<GameObject>(MakeBanner(canvas, "newRecordMilestone", HudTuning::kRecordColor));

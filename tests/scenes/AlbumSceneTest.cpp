@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "collection/RateButton.h"
 #include "collection/SelectButton.h"
 #include "collection/StickerButton.h"
+#include "engine/FocusNavigator.h"
+#include "engine/FocusScope.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
@@ -543,6 +546,132 @@ TEST_F(AlbumResize, AnOpenStickerAndAHiddenAlbumTakeTheNewShape) {
     EXPECT_NE(Counter().find(Found()), std::string::npos) << Counter();
     TurnRightByArrow();
     EXPECT_EQ(Album().pageManager->GetCurrentPage(), 1);
+}
+
+}  // namespace
+}  // namespace tw
+namespace tw {
+namespace {
+
+// Album, then Play again, pressed together on the game-over menu: two changes at once, whose scenes may
+// come in out of order. The album shown by the first must not stay over the scene asked for last.
+TEST_F(AlbumSceneTest, TwoChangesAskedAtOnceNeverLeaveTheAlbumOverTheSceneAskedLast) {
+    Launch();
+    SceneLoader::instance->LoadScene("Game");
+    ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
+    StepSeconds(1.0f);
+    SceneLoader::instance->LoadScene("Album");
+    Step(20);
+    SceneLoader::instance->LoadScene("Game");
+    ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
+    StepSeconds(3.0f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
+    EXPECT_FALSE(AlbumScene::instance->gameObject().activeInHierarchy()) << "the album stayed over the match";
+
+    // And the album entered after that is left as always.
+    SceneLoader::instance->LoadScene("Album");
+    ASSERT_TRUE(StepUntil(InAlbum));
+    StepSeconds(1.0f);
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(StepUntil(InMenu));
+    EXPECT_FALSE(AlbumScene::instance->gameObject().activeInHierarchy());
+}
+
+// Home or the back key asked for while a page turns is not lost: the album is left once the turn ends.
+TEST_F(AlbumSceneTest, HomeOrBackDuringAPageTurnLeavesOnceItEnds) {
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+    } cases[] = {
+        {"the home button", [this] { Click(Get("HomeButton").GetComponent<Button>()); }},
+        {"the back key", [this] { PressKey(KeyCode::Escape); }},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        Launch();
+        OpenAlbumFromMenu();
+        AlbumManager& album = Album();
+        album.NextPage();
+        ASSERT_TRUE(album.pageManager->IsTurning());
+        c.leave();
+        EXPECT_TRUE(album.pageManager->IsTurning()) << c.how << ": asked during the turn";
+        EXPECT_FALSE(SceneLoader::instance->IsLoadingScene()) << c.how << ": not before the turn ends";
+        ASSERT_TRUE(StepUntil(InMenu, 60 * 8)) << c.how << ": the album was never left";
+    }
+}
+
+// A special character's sticker, played from the album: on the next visit no shape label is left over
+// the first page.
+TEST_F(AlbumSceneTest, ASpecialStickerPlayedFromTheAlbumLeavesNoShapeLabelBehind) {
+    Launch();
+    OpenAlbumFromMenu();
+    AlbumManager& album = Album();
+    GameObject& shape = *Get("Canvas").FindChild("Shape");
+    EXPECT_EQ(shape.transform().localScale.x, 0.0f);
+    TapOn(*Slot("Random_Randy").FindChild("Sticker"));
+    StepSeconds(album.popUpDuration + 0.3f);
+    ASSERT_TRUE(album.stickerIsPopped);
+    EXPECT_GT(shape.transform().localScale.x, 0.5f) << "the shape shows with the sticker";
+    TapOn(*album.poppedUp->FindChild("SelectButton"));
+    ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
+    StepSeconds(1.0f);
+    SceneLoader::instance->LoadScene("Album");
+    ASSERT_TRUE(StepUntil(InAlbum));
+    StepSeconds(1.0f);
+    EXPECT_EQ(shape.transform().localScale.x, 0.0f) << "the shape label floats over the first page";
+}
+
+// The ring reads the page: home, the won stickers row by row, the arrows; locked slots never take it,
+// and Right past the last turns the page.
+TEST_F(AlbumSceneTest, TheRingWalksHomeTheWonStickersInReadingOrderAndTheArrows) {
+    Launch();
+    for (const char* won : {"Pepe_Pranks", "Eric_Egg"}) Characters::instance->UnlockCharacter(won);
+    OpenAlbumFromMenu();
+    AlbumManager& album = Album();
+    FocusNavigator& ring = *FocusNavigator::Current();
+    std::vector<std::string> walked;
+    auto focusedName = [&] {
+        Component* c = ring.focused();
+        if (!c) return std::string("-");
+        if (auto* sticker = c->GetComponent<StickerButton>()) return sticker->skin_.codeName;
+        return c->gameObject().parent()->name() + "/" + c->gameObject().name();
+    };
+    walked.push_back(focusedName());
+    for (int i = 0; i < 8; ++i) {
+        PressKey(KeyCode::Right);
+        walked.push_back(focusedName());
+        if (album.pageManager->IsTurning()) break;
+    }
+    // Reading order of the first page: the home button, the won stickers of each row left to right
+    // (locked slots left out), then the arrow; Right on the arrow turns the page.
+    std::vector<std::string> expected{"Canvas/HomeButton"};
+    const int perPage = AlbumManager::SlotsPerPage(Screen::width(), Screen::height());
+    for (int k = 0; k < perPage; ++k) {
+        const Ref<StickerButton>& sticker = album.stickerList[static_cast<std::size_t>(k)];
+        if (Characters::instance->isCharacterUnlocked(sticker->skin_.codeName)) expected.push_back(sticker->skin_.codeName);
+    }
+    expected.push_back("RightArrow/Arrow");
+    expected.push_back("RightArrow/Arrow");
+    ASSERT_GE(walked.size(), expected.size());
+    walked.resize(expected.size());
+    EXPECT_EQ(walked, expected);
+    EXPECT_TRUE(album.pageManager->IsTurning()) << "Right on the last element turns the page";
+    ASSERT_TRUE(StepUntil([&] { return !album.pageManager->IsTurning(); }, 300));
+    EXPECT_EQ(album.pageManager->GetCurrentPage(), 1);
+
+    // Left goes back along the row of arrows, Enter presses one; Up goes onto the page, Enter opens a sticker.
+    PressKey(KeyCode::Left);
+    EXPECT_EQ(focusedName(), "LeftArrow/Arrow");
+    PressKey(KeyCode::Return);
+    ASSERT_TRUE(StepUntil([&] { return !album.pageManager->IsTurning(); }, 300));
+    EXPECT_EQ(album.pageManager->GetCurrentPage(), 0) << "Enter on the left arrow turns back";
+    PressKey(KeyCode::Up);
+    ASSERT_NE(ring.focused(), nullptr);
+    ASSERT_NE(ring.focused()->GetComponent<StickerButton>(), nullptr) << "Up from the arrow: " << focusedName();
+    PressKey(KeyCode::Return);
+    StepSeconds(album.popUpDuration + 0.3f);
+    EXPECT_TRUE(album.stickerIsPopped);
 }
 
 }  // namespace

@@ -355,9 +355,8 @@ TEST_F(ShopCounter, TheRingWalksDownTheListScrollingItAndBuysTheLast) {
     GameObject& view = Get("ShopView");
     ASSERT_FALSE(RectF::Intersect(Rect(view), Rect(last.priceButton->gameObject())).h > 1.0f)
         << "the last price starts out of view";
-    // The mouse opened the shop: the first key only brings the ring back. Then rows down, then along.
-    PressKey(KeyCode::Down);
-    ASSERT_EQ(ring.focused(), First(shop).priceButton.get());
+    // The mouse opened the shop and the ring waits on the page's first choice, so the first key already
+    // moves it: rows down, then along.
     const std::size_t lastIndex = shop.items.size() - 1, columns = 3;
     for (std::size_t row = 0; row < lastIndex / columns; ++row) PressKey(KeyCode::Down);
     for (std::size_t column = 0; column < lastIndex % columns; ++column) PressKey(KeyCode::Right);

@@ -26,6 +26,9 @@
 #include "frontend/CreditsCenterer.h"
 #include "frontend/LogoCenterer.h"
 #include "frontend/MenuManager.h"
+#include "engine/RectF.h"
+#include "tutorial/TutorialManager.h"
+#include "frontend/QuestionPanel.h"
 #include "frontend/ReduceMotion.h"
 #include "frontend/SceneLoader.h"
 #include "progression/MissionManager.h"
@@ -181,9 +184,56 @@ TEST_F(MainMenuWorld, TheFirstPlayIsTheTutorialWhichTheSettingsPageReplays) {
     Click(Menu().options);
     StepSeconds(0.8f);
     ASSERT_EQ(Menu().state, menuState::config);
-    Click(Menu().tutorial);
-    ASSERT_TRUE(StepUntil([] { return InScene("Tutorial"); })) << "the settings page's tutorial button";
+    // The settings page's tutorial button asks first; No and the back key keep the player on the page.
+    MenuManager& menu = Menu();
+    ASSERT_TRUE(menu.tutorialQuestion);
+    QuestionPanel& question = *menu.tutorialQuestion;
+    const Ref<Button> no = question.no, yes = question.yes;
+    for (const char* answer : {"no", "back"}) {
+        Click(menu.tutorial);
+        StepSeconds(0.6f);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu") << answer;
+        ASSERT_TRUE(question.IsOpen()) << answer;
+        EXPECT_EQ(question.GetComponent<Animator>()->currentStateName(), "In");
+        EXPECT_FALSE(menu.tutorial->interactable) << "the page waits behind the question";
+        if (std::string(answer) == "no")
+            Click(no);
+        else
+            Back();
+        StepSeconds(0.6f);
+        EXPECT_FALSE(question.IsOpen()) << answer;
+        EXPECT_EQ(menu.state, menuState::config) << answer << " left the settings page";
+        EXPECT_TRUE(menu.tutorial->interactable) << answer;
+        EXPECT_FALSE(SceneLoader::instance->IsLoadingScene()) << answer;
+    }
+    Click(menu.tutorial);
+    StepSeconds(0.6f);
+    Click(yes);
+    ASSERT_TRUE(StepUntil([] { return InScene("Tutorial"); })) << "yes to the question";
     EXPECT_EQ(Prefs::GetInt("TutorialLaunched"), 1);
+
+    // Paused over its first lesson, the replayed tutorial's pause menu is drawn over everything of the
+    // match that reaches into it: the lesson's box, its finger, the skip control.
+    ASSERT_TRUE(TutorialManager::instance);
+    const Ref<GameObject> lesson = TutorialManager::instance->introduction;
+    ASSERT_TRUE(StepUntil([&] { return lesson && lesson->activeInHierarchy(); }, 60 * 6)) << "no lesson showed";
+    StepSeconds(1.2f);
+    Back();
+    StepSeconds(1.0f);
+    ASSERT_TRUE(GameManager::instance && GameManager::instance->Paused);
+    GameObject& canvas = Get("Canvas");
+    GameObject& pause = *canvas.FindChild("PausePanel");
+    const RectF panel = RectTransform::Of(pause).screenRect();
+    int overlapping = 0;
+    for (int i = 0; i < canvas.childCount(); ++i) {
+        GameObject& part = canvas.GetChild(i);
+        if (!part.activeSelf() || &part == &pause || part.name() == "MenuButtons") continue;
+        if (RectF::Intersect(RectTransform::Of(part).screenRect(), panel).empty()) continue;
+        if (part.name() == "GuidePauseShade" || part.name() == "FadeBackground") continue;  // the shade under it
+        ++overlapping;
+        EXPECT_LT(part.GetSiblingIndex(), pause.GetSiblingIndex()) << part.name() << " is drawn over the pause menu";
+    }
+    EXPECT_GT(overlapping, 0) << "nothing of the match reaches into the pause menu: the check saw nothing";
 }
 
 TEST_F(MainMenuWorld, TheBackKeyOnTheHomePageOpensAndClosesTheExitQuestionWhoseYesQuits) {

@@ -112,7 +112,7 @@ TEST_F(MenuJourney, PlayingFromTheMenuAndComingBackByEveryWayLeavesAWorkingMenu)
         ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
         Climb(2);
         Click("PauseButton");
-        StepSeconds(0.8f);
+        StepSeconds(1.0f);  // the pause menu takes presses once it has settled
         ASSERT_TRUE(GameManager::instance && GameManager::instance->Paused);
         Click("HomeButton");
         ASSERT_TRUE(StepUntil(InMenu)) << "pause -> home";

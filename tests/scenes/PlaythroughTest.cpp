@@ -87,7 +87,7 @@ protected:
     void DieAndAwaitGameOver() {
         Gesture(Player().keyToPress == kMoveWalk ? kMoveJump : kMoveWalk);
         ASSERT_TRUE(StepUntil([&] { return Pressable("HomeButton"); }, 60 * 8)) << "no game-over menu";
-        StepSeconds(0.5f);
+        StepSeconds(1.0f);  // it takes presses once it has settled
     }
     /// From the game-over menu back to the settled menu by its home button.
     void HomeFromGameOver() {

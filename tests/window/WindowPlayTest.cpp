@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -134,6 +136,81 @@ TEST_F(WindowPlay, MatchesPlayedByKeysAndByMouseAreSaved) {
     EXPECT_EQ(record->HighScore, 3);
     EXPECT_EQ(record->Stats_StepDeaths, 2) << "the drag was not read as a swipe";
     EXPECT_EQ(record->Stats_Crouches, 0);
+}
+
+// The game-over menu's middle (the score) and its panel, as fractions of the screen.
+constexpr double kPanelLeft = 0.15, kPanelRight = 0.85, kPanelTop = 0.3, kPanelBottom = 0.6;
+
+// Space walks in the match and presses buttons in its menus: kept up through a death it must leave the
+// game-over menu (and its score) on the screen rather than start the next match at once.
+TEST_F(WindowPlay, SpaceKeptUpThroughADeathLeavesTheGameOverMenuAndItsScoreOnTheScreen) {
+    Open({"--scene", "Game"}, "Game");
+    const Shot playing = session.CaptureRegion(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+    session.Key("space");
+    BetweenMoves();
+    session.Key("space");
+    BetweenMoves();
+    session.Key("Up");  // a jump where a walk is asked: the match ends
+    // Space about eight times a second until the menu has been up for a moment: it starts to come in
+    // about 1.2 s after the death and takes no press for 0.7 s.
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1700)) {
+        session.Key("space");
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+    const Shot justAfter = session.CaptureRegion(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+    const std::optional<GameProgress> record = WaitForMatches(1, 10.0);
+    ASSERT_TRUE(record) << session.GameLog();
+    EXPECT_EQ(record->HighScore, 2) << "the score of the match that ended";
+    session.WaitForStillPicture(3.0);
+    const Shot menu = session.CaptureRegion(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+    EXPECT_GT(menu.DifferenceFrom(playing), 0.3) << "the game-over menu is not on the screen";
+    EXPECT_GT(justAfter.DifferenceFrom(playing), 0.3) << "the presses took the menu away (a new match began)";
+
+    // Settled, a fresh Space plays again: the menu goes, and the new match ends like the first.
+    session.Key("space");
+    EXPECT_TRUE(WindowSession::WaitUntil(
+        [&] {
+            return session.CaptureRegion(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom).DifferenceFrom(menu) > 0.3;
+        },
+        10.0))
+        << "Space on the settled menu did not play again";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    session.Key("Up");
+    EXPECT_TRUE(WaitForMatches(2, 15.0)) << session.GameLog();
+}
+
+// The album reached by keys from the game-over menu, Enter kept up on the way, is left by the back key.
+TEST_F(WindowPlay, TheAlbumReachedByKeysFromTheGameOverIsLeftByTheBackKey) {
+    // A player who has played before: Play opens a match, not the tutorial.
+    {
+        std::ofstream prefs(session.dataFolder() + "/prefs.json");
+        prefs << R"({"ints":{"TutorialLaunched":1,"Connects":2},"strings":{}})";
+    }
+    Open({}, "MainMenu");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForScene("Game", kStartSeconds)) << session.GameLog();
+    session.WaitForStillPicture(6.0);
+    session.Key("space");
+    BetweenMoves();
+    session.Key("Up");
+    ASSERT_TRUE(WaitForMatches(1, 10.0)) << session.GameLog();
+    session.WaitForStillPicture(4.0);
+    // From Play again down to the album, in the middle of the row of round buttons.
+    session.Key("Down");
+    BetweenMoves();
+    for (int i = 0; i < 4; ++i) {
+        session.Key("Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    ASSERT_TRUE(session.WaitForScene("Album", kStartSeconds)) << session.GameLog();
+    session.WaitForStillPicture(6.0);
+    const Shot album = session.CaptureRegion(0, 0, 1, 1);
+    session.Key("Escape");
+    ASSERT_TRUE(session.WaitForScene("MainMenu", kStartSeconds)) << "the back key did not leave the album:\n"
+                                                                 << session.GameLog();
+    session.WaitForStillPicture(6.0);
+    EXPECT_GT(session.CaptureRegion(0, 0, 1, 1).DifferenceFrom(album), 0.3) << "the album is still on the screen";
 }
 
 TEST_F(WindowPlay, FullScreenOnAndOffShowsThePictureAsBefore) {

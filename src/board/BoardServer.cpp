@@ -1,6 +1,7 @@
 #include "board/BoardServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cmath>
@@ -80,6 +81,9 @@ BoardServer::BoardServer(Store& store, BoardConfig config)
     m_http->set_read_timeout(10, 0);
     m_http->set_write_timeout(10, 0);
     m_http->set_keep_alive_timeout(10);
+    m_http->set_keep_alive_max_count(10000);  // the library's 5 makes a busy client reconnect every few requests
+    // Headers and body go out as separate writes: without this, Nagle and delayed ACKs add 40 ms to a read.
+    m_http->set_tcp_nodelay(true);
     Routes();
 }
 
@@ -88,8 +92,15 @@ BoardServer::~BoardServer() { Stop(); }
 int64_t BoardServer::Now() const { return m_config.clock(); }
 
 int BoardServer::Bind(const std::string& host, int port) {
-    if (port == 0) return m_http->bind_to_any_port(host);
-    return m_http->bind_to_port(host, port) ? port : -1;
+    m_http->set_socket_options([this](int sock) {
+        int on = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        m_listening = sock;
+    });
+    int bound = port == 0 ? m_http->bind_to_any_port(host) : (m_http->bind_to_port(host, port) ? port : -1);
+    // The library listens with a backlog of 5: 64 clients connecting at once would wait out SYN retries.
+    if (bound > 0 && m_listening >= 0) ::listen(m_listening, SOMAXCONN);
+    return bound;
 }
 
 void BoardServer::Serve() { m_http->listen_after_bind(); }

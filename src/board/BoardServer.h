@@ -60,6 +60,7 @@ private:
     RateLimiter m_byAddress;
     RateLimiter m_byPlayer;
     std::counting_semaphore<1024> m_verifierSlots;
+    int m_listening = -1;
 };
 
 }  // namespace tw::board

@@ -23,7 +23,7 @@ CREATE TABLE IF NOT EXISTS runs(id TEXT PRIMARY KEY, player TEXT NOT NULL, submi
 CREATE INDEX IF NOT EXISTS runs_best ON runs(player, board, listed, disqualified, score DESC, time);
 CREATE TABLE IF NOT EXISTS entries(board TEXT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL,
     time INTEGER NOT NULL, run TEXT NOT NULL, character TEXT NOT NULL, UNIQUE(board, player));
-CREATE INDEX IF NOT EXISTS entries_rank ON entries(board, score DESC, time);
+CREATE INDEX IF NOT EXISTS entries_rank ON entries(board, score DESC, time, player DESC);
 CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 )sql";
 

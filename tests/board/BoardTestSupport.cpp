@@ -203,6 +203,95 @@ std::string RefusedReplay(const std::string& reason) {
     return "exit 1\n" + nlohmann::json{{"error", reason}}.dump() + "\n";
 }
 
+ChildProcess::ChildProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    m_pid = fork();
+    if (m_pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_pid > 0 && Running()) {
+        kill(m_pid, SIGTERM);
+        for (int i = 0; i < 200 && Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (Running()) kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+bool ChildProcess::Running() {
+    int status = 0;
+    return waitpid(m_pid, &status, WNOHANG) == 0;
+}
+
+BoardProcess::BoardProcess(const std::string& binary, std::vector<std::string> args) {
+    for (int attempt = 0; attempt < 3 && !m_ok; ++attempt) {
+        m_port = FreePort();
+        std::vector<std::string> all{binary, "--listen", "127.0.0.1:" + std::to_string(m_port)};
+        all.insert(all.end(), args.begin(), args.end());
+        m_child = std::make_unique<ChildProcess>(all);
+        httplib::Client client("127.0.0.1", m_port);
+        for (int i = 0; i < 300 && m_child->Running() && !m_ok; ++i) {
+            auto res = client.Get("/v1/health");
+            m_ok = res && res->status == 200;
+            if (!m_ok) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
+int RunProgram(const std::vector<std::string>& args, std::string& output) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    output.clear();
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool GameVerifies(const std::string& game) {
+    std::string help;
+    RunProgram({game, "--help"}, help);
+    return help.find("--verify-run") != std::string::npos;
+}
+
+std::vector<std::pair<std::string, nlohmann::json>> PlayAndCollectReplays(const std::string& game,
+                                                                          const TempFolder& data) {
+    // Bots that make mistakes end their matches, and every ended match may keep a replay.
+    std::string ignored;
+    for (const char* errors : {"0.05", "0.2"})
+        RunProgram({game, "--headless", "--autoplay-errors", errors, "--frames", "4000", "--data-dir",
+                    data.path.string()},
+                   ignored);
+    std::vector<std::pair<std::string, nlohmann::json>> replays;
+    for (auto& file : std::filesystem::recursive_directory_iterator(data.path)) {
+        if (!file.is_regular_file() || file.file_size() > (1 << 20)) continue;
+        std::string line;
+        if (RunProgram({game, "--verify-run", file.path().string()}, line) != 0) continue;
+        auto result = nlohmann::json::parse(line, nullptr, false);
+        if (result.is_object() && result.contains("score")) replays.emplace_back(file.path().string(), result);
+    }
+    return replays;
+}
+
 std::string NewSubmission() { return RandomHex(16); }
 
 }  // namespace tw::board::test

@@ -94,6 +94,43 @@ private:
     int m_port = -1;
 };
 
+/// A program of the build started with `args`, stopped (SIGTERM, then waited for) when this goes.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::vector<std::string>& args);
+    ~ChildProcess();
+    pid_t pid() const { return m_pid; }
+    /// True while it has not exited.
+    bool Running();
+
+private:
+    pid_t m_pid = -1;
+};
+
+/// `tarnwhistle-board` itself on a free loopback port, answering once this returns.
+class BoardProcess {
+public:
+    BoardProcess(const std::string& binary, std::vector<std::string> args);
+    int port() const { return m_port; }
+    pid_t pid() const { return m_child->pid(); }
+    bool ok() const { return m_ok; }
+
+private:
+    int m_port = 0;
+    bool m_ok = false;
+    std::unique_ptr<ChildProcess> m_child;
+};
+
+/// Runs `args`, answering its exit code and what it printed on stdout.
+int RunProgram(const std::vector<std::string>& args, std::string& output);
+
+/// True when the game's --help lists --verify-run.
+bool GameVerifies(const std::string& game);
+/// Plays matches headless with the bot in a fresh data folder and answers the replays it kept there (the
+/// files its --verify-run takes), with the verifier's result of each.
+std::vector<std::pair<std::string, nlohmann::json>> PlayAndCollectReplays(const std::string& game,
+                                                                          const TempFolder& data);
+
 /// The verifier's result line for a run, fields overridable.
 nlohmann::json VerifiedResult(int64_t score, const std::string& ticket, nlohmann::json overrides = {});
 /// A replay the test verifier answers with `result` (exit 0).

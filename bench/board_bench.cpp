@@ -71,6 +71,15 @@ httplib::Result Signed(httplib::Client& c, const TestPlayer& p, const std::strin
     return c.Post(path.c_str(), p.Headers("POST", path, text, UnixNow()), text, "application/json");
 }
 
+/// One client's connection: kept alive, no Nagle delay, patient with a busy board.
+std::unique_ptr<httplib::Client> Client(int port) {
+    auto c = std::make_unique<httplib::Client>("127.0.0.1", port);
+    c->set_keep_alive(true);
+    c->set_tcp_nodelay(true);
+    c->set_read_timeout(120, 0);
+    return c;
+}
+
 struct RunFigures {
     int done = 0, failed = 0;
     double seconds = 0, cpuPerRun = 0, playPerRun = 0;
@@ -87,10 +96,8 @@ RunFigures PostRuns(int port, pid_t board, const std::function<std::pair<std::st
     std::vector<std::thread> clients;
     for (int t = 0; t < kClients; ++t)
         clients.emplace_back([&] {
-            httplib::Client c("127.0.0.1", port);
-            c.set_keep_alive(true);
-            c.set_tcp_nodelay(true);
-            c.set_read_timeout(120, 0);
+            auto client = Client(port);
+            httplib::Client& c = *client;
             for (int i; (i = next++) < kRuns && Clock::now() - start < kPhaseLimit;) {
                 TestPlayer p;
                 Register(c, p, "Runner " + std::to_string(i));
@@ -134,9 +141,8 @@ ReadFigures Read(int port, int count, int rate, const std::vector<std::string>& 
     std::vector<std::thread> clients;
     for (int t = 0; t < kClients; ++t)
         clients.emplace_back([&] {
-            httplib::Client c("127.0.0.1", port);
-            c.set_keep_alive(true);
-            c.set_tcp_nodelay(true);
+            auto client = Client(port);
+            httplib::Client& c = *client;
             std::vector<double> mine;
             for (int i; (i = next++) < count && Clock::now() - start < kPhaseLimit;) {
                 if (rate > 0) std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(i) * 1000000 / rate));
@@ -205,11 +211,17 @@ int main() {
             int64_t score = 100 + (fakeScore++ * 7919) % 5000;
             return std::make_pair(FakeReplay(VerifiedResult(score, ticket)), score);
         }, 3.0, players);
+        Cpu boardBefore = ProcessCpu(board.pid()), redisBefore = redis ? ProcessCpu(redis->pid()) : Cpu{};
         ReadFigures fast = Read(board.port(), kReads, 0, players);
+        Cpu boardAfter = ProcessCpu(board.pid()), redisAfter = redis ? ProcessCpu(redis->pid()) : Cpu{};
         ReadFigures paced = Read(board.port(), kPacedReads, kPacedRate, players);
-        std::printf("[%s] reads: %d in %.2f s = %.0f reads/s, p50 %.2f ms, p99 %.2f ms, max %.1f ms, %d failed\n",
+        std::printf("[%s] reads: %d in %.2f s = %.0f reads/s, p50 %.2f ms, p99 %.2f ms, max %.1f ms, %d failed; "
+                    "CPU a read: board %.0f us",
                     backend.c_str(), fast.done, fast.seconds, fast.done / fast.seconds, fast.p50, fast.p99, fast.max,
-                    fast.failed);
+                    fast.failed, 1e6 * (boardAfter.self - boardBefore.self) / fast.done);
+        if (backend == "redis")
+            std::printf(", redis-server %.0f us", 1e6 * (redisAfter.self - redisBefore.self) / fast.done);
+        std::printf("\n");
         std::printf("[%s] reads at %d/s: %d, p50 %.2f ms, p99 %.2f ms (budget 10 ms: %s), %d failed\n",
                     backend.c_str(), kPacedRate, paced.done, paced.p50, paced.p99, paced.p99 < 10 ? "within" : "OVER",
                     paced.failed);

@@ -316,10 +316,6 @@ void BoardServer::PostRun(const httplib::Request& req, httplib::Response& res) {
 
     bool created = false;
     Run kept = m_store.SaveRun(std::move(run), created);
-    if (created) {
-        m_store.Count(Counter::Accepted);
-        if (kept.listed) m_store.Count(Counter::Listed);
-    }
     Answer(res, created ? 201 : 200, RunAnswer(kept));
 }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int64_t kSignatureKeep = 900;
 constexpr int64_t kTicketKeep = 86400;
 
-// KEYS: submission, run, player's runs, board, board's entries, player.
+// KEYS: submission, run, player's runs, board, board's entries, player, stats.
 // ARGV: run id, encoded score, player id, listed, entry json fields (run, character, score, time), then
 // the run hash's field/value pairs.
 constexpr const char* kSaveRun = R"lua(
@@ -22,7 +22,9 @@ if kept then return {0, kept} end
 redis.call('SET', KEYS[1], ARGV[1])
 redis.call('HSET', KEYS[2], unpack(ARGV, 9))
 redis.call('SADD', KEYS[3], ARGV[1])
+redis.call('HINCRBY', KEYS[7], 'accepted', 1)
 if ARGV[4] == '1' then
+  redis.call('HINCRBY', KEYS[7], 'listed', 1)
   if redis.call('ZADD', KEYS[4], 'GT', 'CH', ARGV[2], ARGV[3]) == 1 then
     local name = redis.call('HGET', KEYS[6], 'name') or ''
     redis.call('HSET', KEYS[5], ARGV[3], cjson.encode({run = ARGV[5], name = name, character = ARGV[6],
@@ -272,7 +274,8 @@ Run RedisStore::SaveRun(Run run, bool& created) {
         for (auto& field : RunFields(run)) args.push_back(field);
         Reply r = c.Script(kSaveRun,
                            {Key({"sub", run.player, run.submission}), Key({"run", run.id}), Key({"runs", run.player}),
-                            Key({"board", run.board}), Key({"entry", run.board}), Key({"player", run.player})},
+                            Key({"board", run.board}), Key({"entry", run.board}), Key({"player", run.player}),
+                            Key({"stats"})},
                            args);
         if (r.Size() != 2) throw StoreError("redis: the run script answered nothing");
         created = r.r->element[0]->integer == 1;

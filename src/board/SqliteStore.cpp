@@ -9,7 +9,7 @@ namespace tw::board {
 namespace {
 
 constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS players(id TEXT PRIMARY KEY, name TEXT NOT NULL, key BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS players(id TEXT PRIMARY KEY, name TEXT NOT NULL, key BLOB NOT NULL) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS signatures(sig TEXT PRIMARY KEY, at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS signatures_at ON signatures(at);
 CREATE TABLE IF NOT EXISTS tickets(id TEXT NOT NULL, player TEXT NOT NULL, mode TEXT NOT NULL,
@@ -22,8 +22,10 @@ CREATE TABLE IF NOT EXISTS runs(id TEXT PRIMARY KEY, player TEXT NOT NULL, submi
     UNIQUE(player, submission));
 CREATE INDEX IF NOT EXISTS runs_best ON runs(player, board, listed, disqualified, score DESC, time);
 CREATE TABLE IF NOT EXISTS entries(board TEXT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL,
-    time INTEGER NOT NULL, run TEXT NOT NULL, character TEXT NOT NULL, UNIQUE(board, player));
-CREATE INDEX IF NOT EXISTS entries_rank ON entries(board, score DESC, time, player DESC);
+    time INTEGER NOT NULL, run TEXT NOT NULL, character TEXT NOT NULL, name TEXT NOT NULL,
+    UNIQUE(board, player));
+-- Covering: a page of a board is read from the index alone, in rank order.
+CREATE INDEX IF NOT EXISTS entries_rank ON entries(board, score DESC, time, player DESC, name, character, run);
 CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 )sql";
 
@@ -137,6 +139,9 @@ namespace {
 using Connection = SqliteStore::Connection;
 using Query = SqliteStore::Connection::Query;
 
+// A literal, so that the statements built with it stay literals: the statement cache is keyed by them.
+#define TW_RUN_COLUMNS "id, player, submission, board, character, score, time, rank, listed, reason, disqualified, result"
+
 Run ReadRun(const Query& q) {
     Run run;
     run.id = q.Text(0);
@@ -154,6 +159,13 @@ Run ReadRun(const Query& q) {
     return run;
 }
 
+// Names never change, so each entry keeps its player's: a board is read without a join.
+#define TW_ENTRY_SELECT "SELECT e.player, e.name, e.character, e.run, e.score, e.time FROM entries e "
+
+Entry ReadEntry(const Query& q, int64_t rank) {
+    return {rank, q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4), q.Int(5)};
+}
+
 // Ahead of (score, time): a higher score, or the same score earlier.
 constexpr const char* kAheadCount =
     "SELECT COUNT(*) FROM entries WHERE board = ?1 AND (score > ?2 OR (score = ?2 AND time < ?3))";
@@ -168,10 +180,17 @@ int64_t RankAmongEntries(Connection& c, const std::string& board, int64_t score,
 void UpsertEntry(Connection& c, const std::string& board, const std::string& player, int64_t score, int64_t time,
                  const std::string& run, const std::string& character) {
     Query q(c,
-            "INSERT INTO entries(board, player, score, time, run, character) VALUES(?, ?, ?, ?, ?, ?) "
+            "INSERT INTO entries(board, player, score, time, run, character, name) "
+            "SELECT ?1, ?2, ?3, ?4, ?5, ?6, name FROM players WHERE id = ?2 "
             "ON CONFLICT(board, player) DO UPDATE SET score = excluded.score, time = excluded.time, "
             "run = excluded.run, character = excluded.character WHERE excluded.score > score");
     q.Bind(board).Bind(player).Bind(score).Bind(time).Bind(run).Bind(character).Run();
+}
+
+void Bump(Connection& c, Counter counter) {
+    Query(c, "INSERT INTO counters(name, value) VALUES(?, 1) ON CONFLICT(name) DO UPDATE SET value = value + 1")
+        .Bind(std::string(CounterName(counter)))
+        .Run();
 }
 
 }  // namespace
@@ -184,10 +203,12 @@ SqliteStore::SqliteStore(std::string path)
                               nullptr) != SQLITE_OK)
               c->Fail("open");
           sqlite3_busy_timeout(c->db, 5000);
-          c->Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+          c->Exec("PRAGMA synchronous = NORMAL;");
           return c;
       }) {
+    // WAL is kept in the file; set once here, since a connection opened under load cannot switch modes.
     auto c = m_pool.Borrow();
+    c->Exec("PRAGMA journal_mode = WAL;");
     c->Exec(kSchema);
 }
 
@@ -195,9 +216,12 @@ SqliteStore::~SqliteStore() = default;
 
 bool SqliteStore::AddPlayer(const Player& player) {
     auto c = m_pool.Borrow();
+    Connection::Write write(*c);
     Query q(*c, "INSERT INTO players(id, name, key) VALUES(?, ?, ?) ON CONFLICT(id) DO NOTHING");
     q.Bind(player.id).Bind(player.name).BindBlob(player.key).Run();
-    return q.Changes() == 1;
+    bool added = q.Changes() == 1;
+    write.Commit();
+    return added;
 }
 
 std::optional<Player> SqliteStore::FindPlayer(const std::string& id) {
@@ -211,17 +235,21 @@ std::optional<Player> SqliteStore::FindPlayer(const std::string& id) {
 bool SqliteStore::RememberSignature(const std::string& signature, int64_t now) {
     static std::atomic<unsigned> calls{0};
     auto c = m_pool.Borrow();
+    Connection::Write write(*c);
     if (++calls % 512 == 0) {
         Query(*c, "DELETE FROM signatures WHERE at < ?").Bind(now - kSignatureKeep).Run();
         Query(*c, "DELETE FROM tickets WHERE issued < ?").Bind(now - kTicketKeep).Run();
     }
     Query q(*c, "INSERT INTO signatures(sig, at) VALUES(?, ?) ON CONFLICT(sig) DO NOTHING");
     q.Bind(signature).Bind(now).Run();
-    return q.Changes() == 1;
+    bool fresh = q.Changes() == 1;
+    write.Commit();
+    return fresh;
 }
 
 void SqliteStore::AddTicket(const Ticket& ticket) {
     auto c = m_pool.Borrow();
+    Connection::Write write(*c);
     Query(*c, "INSERT INTO tickets(id, player, mode, date, issued) VALUES(?, ?, ?, ?, ?)")
         .Bind(ticket.id)
         .Bind(ticket.player)
@@ -229,24 +257,27 @@ void SqliteStore::AddTicket(const Ticket& ticket) {
         .Bind(ticket.date)
         .Bind(ticket.issued)
         .Run();
+    write.Commit();
 }
 
 std::optional<Ticket> SqliteStore::TakeTicket(const std::string& player, const std::string& id) {
     auto c = m_pool.Borrow();
-    Query q(*c, "DELETE FROM tickets WHERE player = ? AND id = ? RETURNING id, player, mode, date, issued");
-    q.Bind(player).Bind(id);
-    if (!q.Step()) return std::nullopt;
-    Ticket ticket{q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4)};
-    q.Run();
+    Connection::Write write(*c);
+    std::optional<Ticket> ticket;
+    {
+        Query q(*c, "DELETE FROM tickets WHERE player = ? AND id = ? RETURNING id, player, mode, date, issued");
+        q.Bind(player).Bind(id);
+        if (q.Step()) ticket = Ticket{q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4)};
+        q.Run();
+    }
+    write.Commit();
     return ticket;
 }
 
 Run SqliteStore::SaveRun(Run run, bool& created) {
     auto c = m_pool.Borrow();
     Connection::Write write(*c);
-    Query kept(*c,
-               "SELECT id, player, submission, board, character, score, time, rank, listed, reason, disqualified, "
-               "result FROM runs WHERE player = ? AND submission = ?");
+    Query kept(*c, "SELECT " TW_RUN_COLUMNS " FROM runs WHERE player = ? AND submission = ?");
     kept.Bind(run.player).Bind(run.submission);
     if (kept.Step()) {
         created = false;
@@ -270,6 +301,8 @@ Run SqliteStore::SaveRun(Run run, bool& created) {
         .Bind(run.result)
         .BindBlob(run.replay)
         .Run();
+    Bump(*c, Counter::Accepted);
+    if (run.listed) Bump(*c, Counter::Listed);
     write.Commit();
     created = true;
     return run;
@@ -277,9 +310,7 @@ Run SqliteStore::SaveRun(Run run, bool& created) {
 
 std::optional<Run> SqliteStore::FindRun(const std::string& id) {
     auto c = m_pool.Borrow();
-    Query q(*c,
-            "SELECT id, player, submission, board, character, score, time, rank, listed, reason, disqualified, "
-            "result, replay FROM runs WHERE id = ?");
+    Query q(*c, "SELECT " TW_RUN_COLUMNS ", replay FROM runs WHERE id = ?");
     q.Bind(id);
     if (!q.Step()) return std::nullopt;
     Run run = ReadRun(q);
@@ -289,9 +320,7 @@ std::optional<Run> SqliteStore::FindRun(const std::string& id) {
 
 std::optional<Run> SqliteStore::FindSubmission(const std::string& player, const std::string& submission) {
     auto c = m_pool.Borrow();
-    Query q(*c,
-            "SELECT id, player, submission, board, character, score, time, rank, listed, reason, disqualified, "
-            "result FROM runs WHERE player = ? AND submission = ?");
+    Query q(*c, "SELECT " TW_RUN_COLUMNS " FROM runs WHERE player = ? AND submission = ?");
     q.Bind(player).Bind(submission);
     if (!q.Step()) return std::nullopt;
     return ReadRun(q);
@@ -327,23 +356,18 @@ std::vector<Entry> SqliteStore::Range(const std::string& board, int64_t first, i
     if (first < 1) first = 1;
     if (last < first) return entries;
     auto c = m_pool.Borrow();
-    Query q(*c,
-            "SELECT e.player, p.name, e.character, e.run, e.score, e.time FROM entries e JOIN players p ON "
-            "p.id = e.player WHERE e.board = ? ORDER BY e.score DESC, e.time, e.player DESC LIMIT ? OFFSET ?");
+    Query q(*c, TW_ENTRY_SELECT "WHERE e.board = ? ORDER BY e.score DESC, e.time, e.player DESC LIMIT ? OFFSET ?");
     q.Bind(board).Bind(last - first + 1).Bind(first - 1);
-    for (int64_t rank = first; q.Step(); ++rank)
-        entries.push_back({rank, q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4), q.Int(5)});
+    for (int64_t rank = first; q.Step(); ++rank) entries.push_back(ReadEntry(q, rank));
     return entries;
 }
 
 std::optional<Entry> SqliteStore::EntryOf(const std::string& board, const std::string& player) {
     auto c = m_pool.Borrow();
-    Query q(*c,
-            "SELECT e.player, p.name, e.character, e.run, e.score, e.time FROM entries e JOIN players p ON "
-            "p.id = e.player WHERE e.board = ? AND e.player = ?");
+    Query q(*c, TW_ENTRY_SELECT "WHERE e.board = ? AND e.player = ?");
     q.Bind(board).Bind(player);
     if (!q.Step()) return std::nullopt;
-    Entry entry{0, q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4), q.Int(5)};
+    Entry entry = ReadEntry(q, 0);
     Query ahead(*c,
                 "SELECT COUNT(*) FROM entries WHERE board = ?1 AND (score > ?2 OR (score = ?2 AND "
                 "(time < ?3 OR (time = ?3 AND player > ?4))))");
@@ -355,9 +379,9 @@ std::optional<Entry> SqliteStore::EntryOf(const std::string& board, const std::s
 
 void SqliteStore::Count(Counter counter) {
     auto c = m_pool.Borrow();
-    Query(*c, "INSERT INTO counters(name, value) VALUES(?, 1) ON CONFLICT(name) DO UPDATE SET value = value + 1")
-        .Bind(std::string(CounterName(counter)))
-        .Run();
+    Connection::Write write(*c);
+    Bump(*c, counter);
+    write.Commit();
 }
 
 Counters SqliteStore::Counts() {

@@ -88,9 +88,9 @@ public:
     /// Removes and answers the player's ticket: each is used at most once.
     virtual std::optional<Ticket> TakeTicket(const std::string& player, const std::string& id) = 0;
 
-    /// Keeps the run (its rank filled in) and, when listed, makes it the player's entry on its board if it
-    /// beats their best. When the player's submission is kept already nothing changes and the kept run is
-    /// answered, with `created` false.
+    /// Keeps the run (its rank filled in), counts it accepted (and listed) and, when listed, makes it the
+    /// player's entry on its board if it beats their best. When the player's submission is kept already
+    /// nothing changes and the kept run is answered, with `created` false.
     virtual Run SaveRun(Run run, bool& created) = 0;
     /// The run with its replay.
     virtual std::optional<Run> FindRun(const std::string& id) = 0;
@@ -103,6 +103,7 @@ public:
     virtual std::vector<Entry> Range(const std::string& board, int64_t first, int64_t last) = 0;
     virtual std::optional<Entry> EntryOf(const std::string& board, const std::string& player) = 0;
 
+    /// Counts one more of `counter` (runs refused; SaveRun counts the others with the run).
     virtual void Count(Counter counter) = 0;
     virtual Counters Counts() = 0;
 };

@@ -36,6 +36,7 @@ public:
     LocalRedis();
     ~LocalRedis();
     int port() const { return m_port; }
+    pid_t pid() const { return m_pid; }
     std::string Spec() const { return "redis://127.0.0.1:" + std::to_string(m_port); }
     /// Empties every key between tests.
     void Flush();

@@ -295,6 +295,36 @@ TEST_P(BoardApi, TheSameSubmissionAnswersTheSameAndCountsOnce) {
     EXPECT_EQ(Stats(), (json{{"accepted", 1}, {"refused", 0}, {"listed", 1}}));
 }
 
+TEST_P(BoardApi, RetriesArrivingTogetherKeepOneRun) {
+    RunningBoard& board = Start([](BoardConfig& c) { c.threads = 16; });
+    TestPlayer& alice = Player("Alice");
+    std::string ticket = board.Ticket(alice, "classic");
+    std::string body = json{{"submission", NewSubmission()},
+                            {"score", 64},
+                            {"replay", EncodeBase64(FakeReplay(VerifiedResult(64, ticket)))}}
+                           .dump();
+    constexpr int kRetries = 8;
+    std::vector<std::thread> senders;
+    std::vector<std::pair<int, std::string>> answers(kRetries);
+    for (int i = 0; i < kRetries; ++i)
+        senders.emplace_back([&, i] {
+            httplib::Client c("127.0.0.1", board.port());
+            c.set_read_timeout(30, 0);
+            // Each retry signs at another second, as a client's retries do.
+            auto res = c.Post("/v1/runs", alice.Headers("POST", "/v1/runs", body, board.now - i), body, "application/json");
+            if (res) answers[size_t(i)] = {res->status, res->body};
+        });
+    for (auto& t : senders) t.join();
+    int created = 0;
+    for (auto& [status, text] : answers) {
+        EXPECT_TRUE(status == 201 || status == 200) << status << " " << text;
+        created += status == 201;
+        EXPECT_EQ(json::parse(text)["id"], json::parse(answers[0].second)["id"]);
+    }
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(Stats(), (json{{"accepted", 1}, {"refused", 0}, {"listed", 1}}));
+}
+
 TEST_P(BoardApi, RanksBestPerPlayerEarlierAheadAndTheTenAround) {
     RunningBoard& board = Start();
     std::vector<TestPlayer*> players;
@@ -393,6 +423,27 @@ TEST_P(BoardApi, AVerifierThatFailsIsRetryNotAVerdict) {
         EXPECT_FALSE(res->get_header_value("Retry-After").empty());
     }
     EXPECT_EQ(Stats(), (json{{"accepted", 0}, {"refused", 0}, {"listed", 0}}));
+}
+
+TEST(BoardStore, AStoreThatIsGoneAnswers503) {
+    if (!LocalRedis::Available()) GTEST_SKIP() << "redis-server is not installed (scripts/setup installs it)";
+    TempFolder folder;
+    auto redis = std::make_unique<LocalRedis>();
+    auto store = MakeStore("redis", folder, redis.get());
+    BoardConfig config;
+    config.verifier.path = TW_TEST_VERIFIER;
+    RunningBoard board(*store, config);
+    EXPECT_EQ(board.client().Get("/v1/boards/classic")->status, 200);
+    redis.reset();
+    for (const char* path : {"/v1/boards/classic", "/v1/health", "/v1/stats"}) {
+        auto res = board.client().Get(path);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 503) << path;
+        EXPECT_TRUE(json::parse(res->body).contains("error"));
+    }
+    std::string error;
+    EXPECT_FALSE(OpenStore("redis://127.0.0.1:" + std::to_string(FreePort()), error));
+    EXPECT_FALSE(error.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoardApi, ::testing::Values("sqlite", "redis"),

@@ -22,7 +22,8 @@ const char* BoardUsage() {
     return "usage: tarnwhistle-board --store sqlite:PATH | redis://HOST:PORT [options]\n"
            "  --listen HOST:PORT        address to answer on (default 127.0.0.1:8642)\n"
            "  --store SPEC              sqlite:PATH (one machine) or redis://HOST:PORT (many servers)\n"
-           "  --verifier PATH           the game run as PATH --verify-run FILE (default: tarnwhistle beside this program)\n"
+           "  --verifier PATH           the game run as PATH --verify-run FILE (default: tarnwhistle beside this\n"
+           "                            program, or in ../games as installed)\n"
            "  --allow-fast-runs         list runs whose game clock ran ahead of the wall clock (headless runs)\n"
            "  --verifiers N             runs verified at once (default: the number of cores)\n"
            "  --verify-cpu SECONDS      CPU limit of one verification (default 20)\n"
@@ -40,8 +41,12 @@ std::string DefaultVerifierPath() {
     char self[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "tarnwhistle";
-    std::string path(self, static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/') + 1) + "tarnwhistle";
+    std::string dir(self, static_cast<size_t>(n));
+    dir = dir.substr(0, dir.rfind('/') + 1);
+    // Beside the board, or where Debian puts games when the board is in bin/.
+    for (const std::string& path : {dir + "tarnwhistle", dir + "../games/tarnwhistle"})
+        if (access(path.c_str(), X_OK) == 0) return path;
+    return dir + "tarnwhistle";
 }
 
 std::optional<BoardOptions> ParseBoardOptions(const std::vector<std::string>& args, std::string& error) {

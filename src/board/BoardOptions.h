@@ -24,7 +24,7 @@ std::optional<BoardOptions> ParseBoardOptions(const std::vector<std::string>& ar
 /// The text of --help.
 const char* BoardUsage();
 
-/// The game executable beside this program's own, where an install puts both.
+/// The game executable beside this program's own, or in ../games where an install puts it.
 std::string DefaultVerifierPath();
 
 }  // namespace tw::board

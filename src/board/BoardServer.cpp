@@ -292,7 +292,9 @@ void BoardServer::PostRun(const httplib::Request& req, httplib::Response& res) {
     run.player = player.id;
     run.submission = submission;
     run.board = *board;
-    run.character = r["character"].get<std::string>().substr(0, 64);
+    // A code name as the board keeps it: printable, bounded (stores join fields with control characters).
+    for (char c : r["character"].get<std::string>())
+        if (static_cast<unsigned char>(c) >= 0x20 && run.character.size() < 64) run.character += c;
     run.score = score;
     run.time = Now();
     run.result = r.dump();

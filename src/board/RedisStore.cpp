@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 namespace tw::board {
 namespace {
@@ -14,7 +13,7 @@ constexpr int64_t kSignatureKeep = 900;
 constexpr int64_t kTicketKeep = 86400;
 
 // KEYS: submission, run, player's runs, board, board's entries, player, stats.
-// ARGV: run id, encoded score, player id, listed, entry json fields (run, character, score, time), then
+// ARGV: run id, encoded score, player id, listed, the entry's fields (run, character, score, time), then
 // the run hash's field/value pairs.
 constexpr const char* kSaveRun = R"lua(
 local kept = redis.call('GET', KEYS[1])
@@ -27,8 +26,7 @@ if ARGV[4] == '1' then
   redis.call('HINCRBY', KEYS[7], 'listed', 1)
   if redis.call('ZADD', KEYS[4], 'GT', 'CH', ARGV[2], ARGV[3]) == 1 then
     local name = redis.call('HGET', KEYS[6], 'name') or ''
-    redis.call('HSET', KEYS[5], ARGV[3], cjson.encode({run = ARGV[5], name = name, character = ARGV[6],
-      score = tonumber(ARGV[7]), time = tonumber(ARGV[8])}))
+    redis.call('HSET', KEYS[5], ARGV[3], table.concat({ARGV[5], ARGV[6], ARGV[7], ARGV[8], name}, '\31'))
   end
 end
 local rank = redis.call('ZCOUNT', KEYS[4], '(' .. ARGV[2], '+inf') + 1
@@ -40,8 +38,7 @@ return {1, ARGV[1]}
 constexpr const char* kPutEntry = R"lua(
 redis.call('ZADD', KEYS[1], ARGV[1], ARGV[2])
 local name = redis.call('HGET', KEYS[3], 'name') or ''
-redis.call('HSET', KEYS[2], ARGV[2], cjson.encode({run = ARGV[3], name = name, character = ARGV[4],
-  score = tonumber(ARGV[5]), time = tonumber(ARGV[6])}))
+redis.call('HSET', KEYS[2], ARGV[2], table.concat({ARGV[3], ARGV[4], ARGV[5], ARGV[6], name}, '\31'))
 return 1
 )lua";
 
@@ -185,18 +182,24 @@ std::optional<Run> ReadRun(Connection& c, const std::string& id, bool withReplay
     return run;
 }
 
-Entry ReadEntry(const std::string& player, const std::string& json, int64_t rank) {
+// An entry's value: run, character, score, time and name joined by the unit separator, which neither a
+// checked name nor a kept character holds; read without a JSON parse, as a page reads a hundred.
+Entry ReadEntry(const std::string& player, const std::string& value, int64_t rank) {
     Entry entry;
     entry.rank = rank;
     entry.player = player;
-    auto j = nlohmann::json::parse(json, nullptr, false);
-    if (j.is_object()) {
-        entry.run = j.value("run", "");
-        entry.name = j.value("name", "");
-        entry.character = j.value("character", "");
-        entry.score = j.value("score", int64_t{0});
-        entry.time = j.value("time", int64_t{0});
-    }
+    std::string_view rest = value;
+    auto next = [&rest] {
+        size_t cut = rest.find('\x1f');
+        std::string_view field = rest.substr(0, cut);
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+        return std::string(field);
+    };
+    entry.run = next();
+    entry.character = next();
+    entry.score = std::atoll(next().c_str());
+    entry.time = std::atoll(next().c_str());
+    entry.name = std::string(rest);
     return entry;
 }
 

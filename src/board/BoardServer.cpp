@@ -305,9 +305,9 @@ void BoardServer::PostRun(const httplib::Request& req, httplib::Response& res) {
     if (ticketId.empty()) {
         run.listed = false;
         run.reason = "the run was played without a ticket from this board";
-    } else if (!IsHex(ticketId, 32) || !(ticket = m_store.TakeTicket(player.id, ticketId))) {
+    } else if (!IsHex(ticketId, 32) || !(ticket = m_store.FindTicket(player.id, ticketId))) {
         run.listed = false;
-        run.reason = "the run's ticket is unknown, used already or another player's";
+        run.reason = kTicketGone;
     } else if (ticket->mode != mode || ticket->date != (mode == "daily" ? date : "")) {
         run.listed = false;
         run.reason = "the run's ticket was taken for another match";
@@ -317,7 +317,9 @@ void BoardServer::PostRun(const httplib::Request& req, httplib::Response& res) {
     }
 
     bool created = false;
-    Run kept = m_store.SaveRun(std::move(run), created);
+    // The ticket is used up by the same write that keeps the run, so of two retries arriving together the
+    // one kept is the one that used it.
+    Run kept = m_store.SaveRun(std::move(run), ticket ? ticket->id : std::string(), created);
     Answer(res, created ? 201 : 200, RunAnswer(kept));
 }
 

@@ -12,17 +12,22 @@ namespace {
 constexpr int64_t kSignatureKeep = 900;
 constexpr int64_t kTicketKeep = 86400;
 
-// KEYS: submission, run, player's runs, board, board's entries, player, stats.
-// ARGV: run id, encoded score, player id, listed, the entry's fields (run, character, score, time), then
-// the run hash's field/value pairs.
+// KEYS: submission, run, player's runs, board, board's entries, player, stats, ticket.
+// ARGV: run id, encoded score, player id, listed, the entry's fields (run, character, score, time), "1" when
+// the run uses up its ticket, the reason when that ticket is gone, then the run hash's field/value pairs.
 constexpr const char* kSaveRun = R"lua(
 local kept = redis.call('GET', KEYS[1])
 if kept then return {0, kept} end
 redis.call('SET', KEYS[1], ARGV[1])
-redis.call('HSET', KEYS[2], unpack(ARGV, 9))
+redis.call('HSET', KEYS[2], unpack(ARGV, 11))
+local listed = ARGV[4]
+if ARGV[9] == '1' and redis.call('DEL', KEYS[8]) == 0 and listed == '1' then
+  listed = '0'
+  redis.call('HSET', KEYS[2], 'listed', '0', 'reason', ARGV[10])
+end
 redis.call('SADD', KEYS[3], ARGV[1])
 redis.call('HINCRBY', KEYS[7], 'accepted', 1)
-if ARGV[4] == '1' then
+if listed == '1' then
   redis.call('HINCRBY', KEYS[7], 'listed', 1)
   if redis.call('ZADD', KEYS[4], 'GT', 'CH', ARGV[2], ARGV[3]) == 1 then
     local name = redis.call('HGET', KEYS[6], 'name') or ''
@@ -256,9 +261,9 @@ void RedisStore::AddTicket(const Ticket& ticket) {
     });
 }
 
-std::optional<Ticket> RedisStore::TakeTicket(const std::string& player, const std::string& id) {
+std::optional<Ticket> RedisStore::FindTicket(const std::string& player, const std::string& id) {
     return With(m_pool, [&](Connection& c) -> std::optional<Ticket> {
-        Reply r = c.Command({"GETDEL", Key({"ticket", player, id})});
+        Reply r = c.Command({"GET", Key({"ticket", player, id})});
         if (r.Nil()) return std::nullopt;
         std::string value = r.Text();
         size_t a = value.find('\n'), b = value.find('\n', a + 1);
@@ -268,17 +273,18 @@ std::optional<Ticket> RedisStore::TakeTicket(const std::string& player, const st
     });
 }
 
-Run RedisStore::SaveRun(Run run, bool& created) {
+Run RedisStore::SaveRun(Run run, const std::string& ticket, bool& created) {
     return With(m_pool, [&](Connection& c) {
         char encoded[32];
         std::snprintf(encoded, sizeof encoded, "%.0f", Encode(run.score, run.time));
-        std::vector<std::string> args{run.id,   encoded,        run.player,     run.listed ? "1" : "0",
-                                      run.id,   run.character,  Num(run.score), Num(run.time)};
+        std::vector<std::string> args{run.id,        encoded,        run.player,   run.listed ? "1" : "0",
+                                      run.id,        run.character,  Num(run.score), Num(run.time),
+                                      ticket.empty() ? "0" : "1", kTicketGone};
         for (auto& field : RunFields(run)) args.push_back(field);
         Reply r = c.Script(kSaveRun,
                            {Key({"sub", run.player, run.submission}), Key({"run", run.id}), Key({"runs", run.player}),
                             Key({"board", run.board}), Key({"entry", run.board}), Key({"player", run.player}),
-                            Key({"stats"})},
+                            Key({"stats"}), Key({"ticket", run.player, ticket.empty() ? "-" : ticket})},
                            args);
         if (r.Size() != 2) throw StoreError("redis: the run script answered nothing");
         created = r.r->element[0]->integer == 1;

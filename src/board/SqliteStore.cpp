@@ -260,21 +260,15 @@ void SqliteStore::AddTicket(const Ticket& ticket) {
     write.Commit();
 }
 
-std::optional<Ticket> SqliteStore::TakeTicket(const std::string& player, const std::string& id) {
+std::optional<Ticket> SqliteStore::FindTicket(const std::string& player, const std::string& id) {
     auto c = m_pool.Borrow();
-    Connection::Write write(*c);
-    std::optional<Ticket> ticket;
-    {
-        Query q(*c, "DELETE FROM tickets WHERE player = ? AND id = ? RETURNING id, player, mode, date, issued");
-        q.Bind(player).Bind(id);
-        if (q.Step()) ticket = Ticket{q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4)};
-        q.Run();
-    }
-    write.Commit();
-    return ticket;
+    Query q(*c, "SELECT id, player, mode, date, issued FROM tickets WHERE player = ? AND id = ?");
+    q.Bind(player).Bind(id);
+    if (!q.Step()) return std::nullopt;
+    return Ticket{q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4)};
 }
 
-Run SqliteStore::SaveRun(Run run, bool& created) {
+Run SqliteStore::SaveRun(Run run, const std::string& ticket, bool& created) {
     auto c = m_pool.Borrow();
     Connection::Write write(*c);
     Query kept(*c, "SELECT " TW_RUN_COLUMNS " FROM runs WHERE player = ? AND submission = ?");
@@ -282,6 +276,14 @@ Run SqliteStore::SaveRun(Run run, bool& created) {
     if (kept.Step()) {
         created = false;
         return ReadRun(kept);
+    }
+    if (!ticket.empty()) {
+        Query used(*c, "DELETE FROM tickets WHERE player = ? AND id = ?");
+        used.Bind(run.player).Bind(ticket).Run();
+        if (used.Changes() == 0 && run.listed) {
+            run.listed = false;
+            run.reason = kTicketGone;
+        }
     }
     if (run.listed) UpsertEntry(*c, run.board, run.player, run.score, run.time, run.id, run.character);
     run.rank = RankAmongEntries(*c, run.board, run.score, run.time);

@@ -19,8 +19,8 @@ public:
     std::optional<Player> FindPlayer(const std::string& id) override;
     bool RememberSignature(const std::string& signature, int64_t now) override;
     void AddTicket(const Ticket& ticket) override;
-    std::optional<Ticket> TakeTicket(const std::string& player, const std::string& id) override;
-    Run SaveRun(Run run, bool& created) override;
+    std::optional<Ticket> FindTicket(const std::string& player, const std::string& id) override;
+    Run SaveRun(Run run, const std::string& ticket, bool& created) override;
     std::optional<Run> FindRun(const std::string& id) override;
     std::optional<Run> FindSubmission(const std::string& player, const std::string& submission) override;
     bool Disqualify(const std::string& runId, const std::string& reason) override;

@@ -70,6 +70,8 @@ struct StoreError : std::runtime_error {
 constexpr int64_t kMaxScore = (int64_t{1} << 21) - 1;
 constexpr int64_t kTimeEpoch = 1767225600;  // 2026-01-01: entry times are counted from it in 32 bits
 
+constexpr const char* kTicketGone = "the run's ticket is unknown, used already or another player's";
+
 /// Everything the board keeps, behind one interface with an SQLite and a Redis backend. Every call is
 /// safe from any thread; each write is atomic on its own. Failures throw StoreError.
 class Store {
@@ -85,13 +87,15 @@ public:
     virtual bool RememberSignature(const std::string& signature, int64_t now) = 0;
 
     virtual void AddTicket(const Ticket& ticket) = 0;
-    /// Removes and answers the player's ticket: each is used at most once.
-    virtual std::optional<Ticket> TakeTicket(const std::string& player, const std::string& id) = 0;
+    /// The player's ticket, left in place: SaveRun is what uses it up.
+    virtual std::optional<Ticket> FindTicket(const std::string& player, const std::string& id) = 0;
 
     /// Keeps the run (its rank filled in), counts it accepted (and listed) and, when listed, makes it the
-    /// player's entry on its board if it beats their best. When the player's submission is kept already
-    /// nothing changes and the kept run is answered, with `created` false.
-    virtual Run SaveRun(Run run, bool& created) = 0;
+    /// player's entry on its board if it beats their best. A non-empty `ticket` is used up in the same
+    /// step; when it is gone already (another run took it) the run is kept unlisted, with kTicketGone as its
+    /// reason. When the player's submission is kept already nothing changes (the ticket stays) and the kept
+    /// run is answered, with `created` false.
+    virtual Run SaveRun(Run run, const std::string& ticket, bool& created) = 0;
     /// The run with its replay.
     virtual std::optional<Run> FindRun(const std::string& id) = 0;
     /// The run without its replay.

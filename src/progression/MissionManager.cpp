@@ -11,6 +11,7 @@
 #include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
 #include "progression/MissionSet.h"
+#include "save/Counters.h"
 #include "save/ProgressManager.h"
 
 namespace tw {
@@ -272,7 +273,7 @@ void MissionManager::MissionAccomplished(int n, const Mission& mission) {
     MissionSlot slot = MissionSlot::Of(Record(), n);
     slot.completed = 1;
     slot.progress = mission.target();
-    Record().Stats_MissionsCompleted += 1;
+    AddTo(Record().Stats_MissionsCompleted, 1);
 }
 
 void MissionManager::MissionAdvance(int n, int actual) {
@@ -294,8 +295,8 @@ void MissionManager::redeemReward(int n) {
                 amount = m->reward;
             slot.redeemed = 1;
             if (panel) panel->redeem();
-            Record().Coins += amount;
-            Record().Stats_AllTimeCoins += amount;
+            AddTo(Record().Coins, amount);
+            AddTo(Record().Stats_AllTimeCoins, amount);
         }
     }
     progressManager().SaveProgress(false);

@@ -23,6 +23,7 @@
 #include "run/GameManager.h"
 #include "run/PickupCue.h"
 #include "run/RematchPanel.h"
+#include "save/Counters.h"
 #include "save/ProgressManager.h"
 #include "services/SocialSharePic.h"
 
@@ -275,7 +276,7 @@ Routine HUDManager::increaseMoney() {
     int shown = coinsBeforeMatch >= 0 ? coinsBeforeMatch : MoneyText ? ShownNumber(MoneyText->text) : 0;
     coinsBeforeMatch = -1;
     while (MoneyText && shown < Record().Coins) {
-        shown += 2;
+        AddTo(shown, 2);
         MoneyText->text = std::to_string(shown);
         co_await NextFrame{};
     }

@@ -1,6 +1,9 @@
 #include "save/ProgressManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -18,6 +21,29 @@ namespace tw {
 namespace {
 
 std::unique_ptr<ProgressManager> g_instance;
+
+void ClampInto(int32_t& value, int32_t low, int32_t high) { value = std::clamp(value, low, high); }
+
+/// A record read from disk may hold numbers no play could make (an edit, an older build's wrap): a
+/// negative balance or count, a mission flag that is neither 0 nor 1. Each is held to its range here,
+/// so that no later sum starts from nonsense; the digest was checked on the bytes as stored.
+void ClampToSensibleRanges(GameProgress& record) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    for (int32_t* count : {&record.Coins, &record.HighScore, &record.Stats_AllTimeCoins, &record.Stats_AllPacksOpened,
+                           &record.Stats_GameTime, &record.Stats_GamesPlayed, &record.Stats_MissionsCompleted,
+                           &record.Stats_Steps, &record.Stats_Jumps, &record.Stats_Crouches, &record.Stats_StepDeaths,
+                           &record.Stats_ObstacleDeaths, &record.Stats_HoleDeaths, &record.Stats_TimeDeaths,
+                           &record.lastTimeStampGameAd, &record.lastTimeStampCoins, &record.Mission1Progress,
+                           &record.Mission2Progress, &record.Mission3Progress})
+        ClampInto(*count, 0, kMax);
+    for (int32_t* flag : {&record.MissionRefresh, &record.Mission1Completed, &record.Mission2Completed,
+                          &record.Mission3Completed, &record.Mission1Redeemed, &record.Mission2Redeemed,
+                          &record.Mission3Redeemed})
+        ClampInto(*flag, 0, 1);
+    for (int32_t* mission : {&record.Mission1, &record.Mission2, &record.Mission3}) ClampInto(*mission, -1, kMax);
+    for (int32_t& score : *record.lastMatchesScore) ClampInto(score, 0, kMax);
+    for (auto& [name, count] : *record.Stats_CharacterGamesPlayed) ClampInto(count, 0, kMax);
+}
 
 }  // namespace
 
@@ -161,6 +187,7 @@ void ProgressManager::LoadLocal(bool loadOnlyLocal) {
 
     if (loaded.bytes && winner) {
         progress = std::move(*winner);
+        ClampToSensibleRanges(progress);
         checkAppVersion();
     } else {
         progress = GameProgress{};

@@ -10,6 +10,7 @@
 #include "progression/MissionManager.h"
 #include "run/GameManager.h"
 #include "run/HUDManager.h"
+#include "save/Counters.h"
 #include "save/ProgressManager.h"
 
 namespace tw {
@@ -130,8 +131,8 @@ void AdController::PayCoins() {
     coinsActive = false;
     if (AudioManager::instance) AudioManager::instance->triggerCoinSound();
     ProgressManager& progress = ProgressManager::Instance();
-    progress.progress.Stats_AllTimeCoins += VIDEO_REWARDED_COINS;
-    progress.progress.Coins += VIDEO_REWARDED_COINS;
+    AddTo(progress.progress.Stats_AllTimeCoins, VIDEO_REWARDED_COINS);
+    AddTo(progress.progress.Coins, VIDEO_REWARDED_COINS);
     AdsPacketsManager::CountView(progress.progress, UnixClock::Now());
     progress.SaveProgress(true);
     if (auto* shop = FindOn<PacketsManager>("PacketsManager")) shop->UpdateMoney();

@@ -117,6 +117,8 @@ void AdController::PayRewarded() {
             break;
         case rewardedVideoType::missions:
             if (scene == "MainMenu") {
+                // Spent only now that the reward is collected; the redraw's save holds both.
+                ProgressManager::Instance().progress.MissionRefresh = 1;
                 if (auto* missions = FindOn<MissionManager>("MissionManager")) missions->Assign3Missions(0);
                 if (auto* menu = FindOn<MenuManager>("MenuManager")) menu->setMissionMenuActive();
             }

@@ -176,6 +176,21 @@ TEST_F(NewMissions, ASkippedCardChangesNothingAndTheBackButtonStillWorks) {
     EXPECT_EQ(Menu().state, menuState::main);
 }
 
+// Closing the window saves as the game quits: a card still counting down is a skipped one.
+TEST_F(NewMissions, AQuitWhileTheCardCountsDownLeavesTheDaysRefreshUnspent) {
+    OpenMissionsPage();
+    const Slots before = Read();
+    AcceptOffer();
+    ASSERT_TRUE(Card().IsOpen());
+    StepSeconds(2.0f);
+    ASSERT_FALSE(Card().collectButton->gameObject().activeInHierarchy());
+    engine().SetApplicationFocus(false);  // what a window close does last
+    const GameProgress saved = Reloaded();
+    EXPECT_EQ(saved.MissionRefresh, 0);
+    EXPECT_EQ(saved.Mission1, before.id[0]);
+    EXPECT_EQ(saved.Mission3, before.id[2]);
+}
+
 TEST_F(NewMissions, ACollectedCardRedrawsTheUncompletedMissionsOnceADay) {
     OpenMissionsPage();
     Record().Mission2Completed = 1;  // a finished mission keeps its slot

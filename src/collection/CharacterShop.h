@@ -59,7 +59,8 @@ public:
     void Press(const std::string& codeName);
     /// Yes to the confirmation: buys the character asked about.
     void Confirm();
-    /// Buys `codeName` now: false (and nothing changes) when it is already owned or the coins do not reach.
+    /// Buys `codeName` now: false (and nothing changes) when it is already owned, the coins do not reach,
+    /// or the purchase could not be saved (then it is undone: a purchase that is not kept is not made).
     bool Buy(const std::string& codeName);
     /// Plays a match with the character just bought.
     void PlayBought();
@@ -77,7 +78,7 @@ public:
     static std::string Fill(std::string pattern, const std::string& name, int32_t price, int32_t missing);
 
 private:
-    enum class Question { confirm, missing, bought };
+    enum class Question { confirm, missing, bought, unsaved };
     void Ask(Question question, const std::string& codeName);
     std::string Words(const std::string& key, const std::string& english) const;
     static std::string DisplayName(const std::string& codeName);
@@ -85,6 +86,8 @@ private:
 
     std::string m_asked;
     bool m_leaving = false;
+    /// The last Buy was undone because its save failed.
+    bool m_unsaved = false;
 };
 
 }  // namespace tw

@@ -213,6 +213,7 @@ Loaded LoadBest(const std::string& path, const Check& accept) {
         const std::string name = NameOf(candidates[index].path);
         if (auto aside = SetAside(candidates[index].path, path)) {
             Log::Warning(name + " is damaged (" + problem + "); kept as " + NameOf(*aside));
+            loaded.keptAside.push_back(*aside);
             continue;
         }
         Log::Error(name + " is damaged (" + problem + ") and could not be set aside: its files are left "

@@ -9,25 +9,28 @@ namespace tw {
 
 void NoticeBanner::Awake() { ClaimInstance(instance, *this, true); }
 
-void NoticeBanner::Show(const std::string& text) {
+void NoticeBanner::Show(const std::string& text, float seconds) {
     if (text.empty() || !panel) return;
     if (label) label->text = text;
     panel->SetActive(true);
     StopRoutine("HideLater");
-    StartRoutine("HideLater", HideLater());
+    StartRoutine("HideLater", HideLater(seconds > 0.0f ? seconds : shownFor));
 }
 
 bool NoticeBanner::showing() const { return panel && panel->activeSelf(); }
 
-void NoticeBanner::ShowLocalized(const std::string& key, const std::string& fallback) {
-    if (!instance) return;
+std::string NoticeBanner::Localized(const std::string& key, const std::string& fallback) {
     std::optional<std::string> text;
     if (LocalizationManager::instance) text = LocalizationManager::instance->getText(key);
-    instance->Show(text.value_or(fallback));
+    return text.value_or(fallback);
 }
 
-Routine NoticeBanner::HideLater() {
-    co_await WaitRealtime{shownFor};
+void NoticeBanner::ShowLocalized(const std::string& key, const std::string& fallback) {
+    if (instance) instance->Show(Localized(key, fallback));
+}
+
+Routine NoticeBanner::HideLater(float seconds) {
+    co_await WaitRealtime{seconds};
     if (panel) panel->SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -182,6 +183,7 @@ void ProgressManager::LoadLocal(bool loadOnlyLocal) {
         }
         return false;
     };
+    ClearFoldersInTheWay(path);
     const AtomicFile::Loaded loaded = AtomicFile::LoadBest(path, passes);
     m_savesBlocked = !loaded.writesAllowed;
 
@@ -191,6 +193,8 @@ void ProgressManager::LoadLocal(bool loadOnlyLocal) {
         checkAppVersion();
     } else {
         progress = GameProgress{};
+        // Damage with no good copy behind it: the player starts again and is told where the old save is.
+        if (!loaded.keptAside.empty()) m_damagedKeptAs = loaded.keptAside.front();
         if (m_savesBlocked) {
             Log::Error("Playing on with a new record; progress is not saved until the next start");
         } else {
@@ -199,6 +203,19 @@ void ProgressManager::LoadLocal(bool loadOnlyLocal) {
     }
     progress.hash.clear();
     ProgressHasLoaded = true;
+}
+
+void ProgressManager::ClearFoldersInTheWay(const std::string& path) {
+    // A folder where the save, its temporary file or its backup goes makes every save fail, launch
+    // after launch: it is no save of ours, so it is set aside like damage (never deleted).
+    for (const std::string& file : {path, AtomicFile::TempPath(path), AtomicFile::BackupPath(path)}) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(std::filesystem::symlink_status(file, ec))) continue;
+        if (auto aside = AtomicFile::SetAside(file, path))
+            Log::Warning("A folder sat at " + file + "; kept as " + *aside);
+        else
+            Log::Error("A folder sits at " + file + " and could not be set aside");
+    }
 }
 
 bool ProgressManager::verifySaveIntegrity() {

@@ -9,12 +9,12 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Singleton.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/SceneTransition.h"
 #include "progression/Characters.h"
 #include "progression/RosterLoader.h"
 #include "save/ProgressManager.h"
 #include "services/PlayGamesScript.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 

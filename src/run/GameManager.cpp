@@ -21,6 +21,7 @@
 #include "progression/StatisticsManager.h"
 #include "run/HUDManager.h"
 #include "run/LevelSkinDraw.h"
+#include "run/MatchSetup.h"
 #include "run/MoveCode.h"
 #include "run/PlayerController.h"
 #include "run/RematchPanel.h"
@@ -54,6 +55,8 @@ GameManager::GameManager() {
 
 void GameManager::Awake() {
     if (!ClaimInstance(instance, *this, false)) return;
+    // Before the track is laid: the staircase draws from the match's own generator.
+    MatchSetup::Begin();
     localTime = time;
     setRandomLevelSkin();
 }

@@ -17,7 +17,6 @@
 #include "frontend/AnimatedEntry.h"
 #include "frontend/AnimatedTextColor.h"
 #include "frontend/AudioManager.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/ReduceMotion.h"
 #include "run/DestroyInTime.h"
 #include "run/GameManager.h"
@@ -26,6 +25,7 @@
 #include "save/Counters.h"
 #include "save/ProgressManager.h"
 #include "services/SocialSharePic.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 

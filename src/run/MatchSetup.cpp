@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "engine/Random.h"
+#include "progression/PlayDay.h"
+
 namespace tw {
 namespace {
 
@@ -27,6 +30,23 @@ MatchSetup& MatchSetup::Next() {
 
 MatchSetup& MatchSetup::Current() {
     static MatchSetup current;
+    return current;
+}
+
+const MatchSetup& MatchSetup::Begin() {
+    MatchSetup& current = Current();
+    current = Next();
+    if (current.mode == MatchMode::Daily) {
+        if (current.date.empty()) current.date = PlayDay::Text(PlayDay::UtcToday());
+        current.seed = DailySeed(current.date);
+    } else {
+        current.date.clear();
+        // Two draws for all 32 bits; 0 stays the mark of "none chosen".
+        while (current.seed == 0)
+            current.seed = static_cast<uint32_t>(Random::Range(0, 1 << 16)) << 16 |
+                           static_cast<uint32_t>(Random::Range(0, 1 << 16));
+    }
+    MatchRandom().Seed(current.seed);
     return current;
 }
 

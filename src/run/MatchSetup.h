@@ -29,6 +29,11 @@ struct MatchSetup {
     static MatchSetup& Next();
     /// The setup of the match being played (what Next() was when it started).
     static MatchSetup& Current();
+
+    /// The start of a match: Current() becomes Next(), a classic or rush seed of 0 is drawn fresh from
+    /// the shared Random, a daily climb takes today's UTC date when it has none and its date's seed,
+    /// and MatchRandom() is seeded. Next() is left as it is, so a retry plays the same mode again.
+    static const MatchSetup& Begin();
 };
 
 /// The seed every player's daily climb of `date` ("YYYY-MM-DD") shares.

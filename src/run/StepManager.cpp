@@ -9,6 +9,7 @@
 #include "run/CameraPlayer.h"
 #include "run/GameManager.h"
 #include "run/LevelSkin.h"
+#include "run/MatchSetup.h"
 #include "run/StepObjectsManager.h"
 
 namespace tw {
@@ -172,7 +173,7 @@ void StepManager::Trim() {
 }
 
 MoveCode StepManager::GetRandomKeyToPress() {
-    const float r = Random::Range(0.0f, total);
+    const float r = MatchRandom().Range(0.0f, total);
     float s = 0.0f;
     // The draw can land exactly on `total`, past every entry: that makes a walk step.
     MoveCode chosen = kMoveWalk;
@@ -202,7 +203,7 @@ float StepManager::GetTotal() const {
 }
 
 bool StepManager::RandomObject(unsigned probability, int min, int max, int stepBtw) {
-    const int r = Random::Range(0, 100);
+    const int r = MatchRandom().Range(0, 100);
     return stepBtw > max || (r < static_cast<int>(probability) && stepBtw > min);
 }
 

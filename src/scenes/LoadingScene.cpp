@@ -26,14 +26,14 @@
 #include "engine/Time.h"
 #include "frontend/CanvasMatchAspect.h"
 #include "frontend/InfiniteRotation.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/ReduceMotion.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SceneTransition.h"
 #include "progression/Characters.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneKit.h"
+#include "words/LocalizationManager.h"
+#include "words/LocalizedText.h"
 
 namespace tw {
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
 #include "run/MatchFixture.h"
+#include "run/MatchSetup.h"
 #include "save/ProgressManager.h"
 
 namespace tw::test {
@@ -339,17 +340,70 @@ TEST_F(TrackWorld, RandomObjectDrawsFirstThenTests) {
         EXPECT_EQ(gen().RandomObject(c.probability, 5, 20, c.stepBtw), c.expected)
             << c.probability << "% after " << c.stepBtw;
 
-    // The draw r is taken even when the answer is forced, and the chance holds for r < probability.
-    Random::Seed(99);
-    const int r = Random::Range(0, 100);
-    const int next = Random::Range(0, 100);
-    Random::Seed(99);
+    // The draw r (from the match's own generator) is taken even when the answer is forced, and the chance holds for r < probability.
+    MatchRandom().Seed(99);
+    const int r = MatchRandom().Range(0, 100);
+    const int next = MatchRandom().Range(0, 100);
+    MatchRandom().Seed(99);
     EXPECT_TRUE(gen().RandomObject(0, 5, 20, 21));
-    EXPECT_EQ(Random::Range(0, 100), next);
-    Random::Seed(99);
+    EXPECT_EQ(MatchRandom().Range(0, 100), next);
+    MatchRandom().Seed(99);
     EXPECT_FALSE(gen().RandomObject(static_cast<unsigned>(r), 5, 20, 6));
-    Random::Seed(99);
+    MatchRandom().Seed(99);
     EXPECT_TRUE(gen().RandomObject(static_cast<unsigned>(r + 1), 5, 20, 6));
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+/// The kinds and pickups of a match's first `steps` drawn steps, as one text ("w", "u", "d", with
+/// "c" for a clock, "m" for a coin, "s" for a sack).
+class SeededTrackWorld : public TrackWorld {
+protected:
+    void TearDown() override {
+        MatchSetup::Next() = {};
+        TrackWorld::TearDown();
+    }
+    std::string PlayTrack(uint32_t sharedSeed, int steps) {
+        for (GameObject* root : ActiveScene().GetRootGameObjects()) Destroy(*root);
+        Step();
+        Random::Seed(sharedSeed);
+        Build();
+        StartMatch();
+        std::string track;
+        for (int i = 0; i < steps; ++i) {
+            gen().AdvanceStep(1);
+            const tw::Step& s = *gen().lastStepGenerated;
+            track += static_cast<char>(s.KeyToPress);
+            if (Has(s, "Reloj")) track += 'c';
+            if (Has(s, "Moneda")) track += 'm';
+            if (Has(s, "sacoMonedas")) track += 's';
+            // The shared generator is drawn from on the side, as effects and frame timing would.
+            for (int k = 0; k < static_cast<int>(sharedSeed % 7); ++k) Random::Value();
+        }
+        return track;
+    }
+};
+
+TEST_F(SeededTrackWorld, TheStaircaseFollowsTheMatchSeedAndNotTheSharedGenerator) {
+    MatchSetup::Next() = {MatchMode::Classic, 4242u, ""};
+    const std::string first = PlayTrack(1, 300);
+    EXPECT_EQ(MatchSetup::Current().seed, 4242u);
+    EXPECT_EQ(PlayTrack(2, 300), first) << "the same seed lays the same stairs and pickups";
+    MatchSetup::Next().seed = 4243u;
+    EXPECT_NE(PlayTrack(1, 300), first);
+
+    // Without a seed every classic match draws a fresh one from the shared generator.
+    MatchSetup::Next().seed = 0;
+    const std::string fresh = PlayTrack(5, 300);
+    const uint32_t drawn = MatchSetup::Current().seed;
+    EXPECT_NE(drawn, 0u);
+    EXPECT_EQ(MatchSetup::Next().seed, 0u) << "the next match draws again";
+    EXPECT_NE(PlayTrack(6, 300), fresh);
+    EXPECT_NE(MatchSetup::Current().seed, drawn);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Screen.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SceneTransition.h"
 #include "run/GameManager.h"
@@ -30,6 +29,7 @@
 #include "support/FileBytes.h"
 #include "support/GameWorld.h"
 #include "support/ReducedMotion.h"
+#include "words/LocalizationManager.h"
 
 namespace tw::test {
 namespace {

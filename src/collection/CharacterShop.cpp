@@ -103,7 +103,7 @@ void CharacterShop::Ask(Question question, const std::string& codeName) {
             message = TextOr("shopBought", "{name} is in your album now!");
             break;
         case Question::unsaved:
-            message = Words("shopNotSaved", "Your progress cannot be saved now, so {name} was not bought. Your coins are as they were.");
+            message = TextOr("shopNotSaved", "Your progress cannot be saved right now, so {name} was not bought. Your coins are as they were.");
             break;
     }
     if (panelText) panelText->text = Fill(message, name, price, missing);

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Singleton.h"
 #include "engine/Text.h"
-#include "words/LocalizationManager.h"
+#include "words/TextOr.h"
 
 namespace tw {
 
@@ -19,14 +19,8 @@ void NoticeBanner::Show(const std::string& text, float seconds) {
 
 bool NoticeBanner::showing() const { return panel && panel->activeSelf(); }
 
-std::string NoticeBanner::Localized(const std::string& key, const std::string& fallback) {
-    std::optional<std::string> text;
-    if (LocalizationManager::instance) text = LocalizationManager::instance->getText(key);
-    return text.value_or(fallback);
-}
-
 void NoticeBanner::ShowLocalized(const std::string& key, const std::string& fallback) {
-    if (instance) instance->Show(Localized(key, fallback));
+    if (instance) instance->Show(TextOr(key, fallback));
 }
 
 Routine NoticeBanner::HideLater(float seconds) {

@@ -27,8 +27,6 @@ public:
     /// nothing.
     void Show(const std::string& text, float seconds = 0.0f);
     bool showing() const;
-    /// The text of `key` in the current language, or `fallback` when the tables lack it.
-    static std::string Localized(const std::string& key, const std::string& fallback);
     /// Shows the text of `key` in the current language, or `fallback` when the tables lack it.
     static void ShowLocalized(const std::string& key, const std::string& fallback);
 

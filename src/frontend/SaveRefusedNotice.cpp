@@ -3,8 +3,9 @@
 #include "engine/SceneManager.h"
 #include "frontend/NoticeBanner.h"
 #include "frontend/SceneLoader.h"
-#include "frontend/TextFill.h"
 #include "save/ProgressManager.h"
+#include "words/TextFill.h"
+#include "words/TextOr.h"
 
 namespace tw {
 
@@ -25,11 +26,10 @@ void SaveRefusedNotice::Update() {
         return;
     }
     if (!m_toldDamaged && !progress.damagedKeptAs().empty()) {
-        banner->Show(FillIn(NoticeBanner::Localized("saveDamagedNotice",
-                                                    "Your save was damaged and no good copy was left, so a new game "
-                                                    "starts. The damaged save is kept as {file}"),
-                            {{"{file}", progress.damagedKeptAs()}}),
-                     kDamagedSeconds);
+        const std::string text = TextOr("saveDamagedNotice",
+                                        "Your save was damaged and no good copy was left, so a new game starts. The "
+                                        "damaged save is kept as {file}");
+        banner->Show(FillIn(text, {{"{file}", progress.damagedKeptAs()}}), kDamagedSeconds);
         m_toldDamaged = true;
         return;
     }

@@ -11,15 +11,15 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Text.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/NoticeBanner.h"
 #include "frontend/SaveRefusedNotice.h"
-#include "frontend/TextFill.h"
 #include "save/DataSerializer.h"
 #include "save/ProgressManager.h"
 #include "scenes/MenuWorld.h"
 #include "support/FaultyFileOps.h"
 #include "support/FileBytes.h"
+#include "words/LocalizationManager.h"
+#include "words/TextFill.h"
 
 namespace tw {
 namespace {

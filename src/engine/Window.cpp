@@ -19,19 +19,27 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
         return nullptr;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+        return fail(std::string("no display could be opened: ") + SDL_GetError());
+    // With no display SDL falls back to drawing into memory: a window nobody sees. Only a run that asked
+    // for such a driver (SDL_VIDEODRIVER) gets one.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && IsInvisibleDriver(driver)) {
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (!asked || SDL_strcasecmp(asked, driver) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return fail("no display could be opened (no X or Wayland display answers: is DISPLAY set?)");
+        }
+    }
 
-    // A tall phone shape (1080x2160) must not open taller than the desktop: shrink it, keeping its shape.
+    // A screen larger than the desktop (a tall phone shape, or 8192x8192) is fitted to it, keeping its
+    // shape: the window and the picture drawn for it, which would otherwise cost far more than is shown.
     int width = options.screenWidth;
     int height = options.screenHeight;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        const RectF fit = Letterbox({static_cast<float>(usable.w), static_cast<float>(usable.h) * 0.95f},
+        const Vector2 fit = FitInto({static_cast<float>(usable.w), static_cast<float>(usable.h) * 0.95f},
                                     {static_cast<float>(width), static_cast<float>(height)});
-        if (fit.w < width) {
-            width = std::max(1, static_cast<int>(fit.w));
-            height = std::max(1, static_cast<int>(fit.h));
-        }
+        width = static_cast<int>(fit.x);
+        height = static_cast<int>(fit.y);
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -43,10 +51,10 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     }
     std::unique_ptr<Window> window(new Window());
     window->m_window = sdlWindow;
-    window->m_screenWidth = options.screenWidth;
-    window->m_screenHeight = options.screenHeight;
+    window->m_screenWidth = width;
+    window->m_screenHeight = height;
     window->RefreshWindowSize();
-    if (window->m_windowSize.x > 0.0f) window->m_density = float(options.screenWidth) / window->m_windowSize.x;
+    if (window->m_windowSize.x > 0.0f) window->m_density = float(width) / window->m_windowSize.x;
     window->m_controllers.Start();
     return window;
 }
@@ -54,6 +62,14 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
 Window::~Window() {
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::IsInvisibleDriver(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+Vector2 Window::FitInto(Vector2 area, Vector2 screen) {
+    if (area.x <= 0.0f || area.y <= 0.0f || (screen.x <= area.x && screen.y <= area.y)) return screen;
+    const RectF fit = Letterbox(area, screen);
+    return {std::max(1.0f, std::floor(fit.w)), std::max(1.0f, std::floor(fit.h))};
 }
 
 RectF Window::Letterbox(Vector2 area, Vector2 screen) {

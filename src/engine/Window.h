@@ -29,7 +29,8 @@ namespace tw {
 class Window {
 public:
     struct Options {
-        /// The simulated screen; the window opens at this size, shrunk to fit the desktop if needed.
+        /// The simulated screen; the window opens at this size. One larger than the desktop is fitted to
+        /// it, keeping its shape (screenWidth and screenHeight then tell the size used).
         int screenWidth = 540;
         int screenHeight = 960;
         std::string title = "Tarnwhistle";
@@ -50,6 +51,12 @@ public:
     /// The window's size in window coordinates (the ones mouse events use).
     Vector2 windowSize() const { return m_windowSize; }
 
+    /// The size a screen of `screen` size opens at in an area of `area` size: as asked when it fits,
+    /// else the largest whole size of its shape that does.
+    static Vector2 FitInto(Vector2 area, Vector2 screen);
+    /// Whether SDL's video driver of this name draws nowhere a person can see (its fallback without a
+    /// display).
+    static bool IsInvisibleDriver(const std::string& driver);
     /// Where a screen of `screen` size sits, aspect kept and centred, in an area of `area` size
     /// (top-left origin, y down).
     static RectF Letterbox(Vector2 area, Vector2 screen);

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
+#include "frontend/ReduceMotion.h"
 #include "progression/Characters.h"
 #include "progression/Skin.h"
 #include "scenes/MainMenuBuilders.h"
@@ -222,6 +223,7 @@ void BuildServiceScreens(Scene& scene) {
         }
     };
     screens.buildBanner = BuildBanner;
+    screens.holdsStill = [] { return ReduceMotion::On(); };
 }
 
 }  // namespace tw

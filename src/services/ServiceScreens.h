@@ -34,6 +34,9 @@ public:
     float bannerHoldSeconds = 2.6f;
     /// How far above its resting place the banner starts and ends, in interface units.
     float bannerRise = 260.0f;
+    /// Whether motion is reduced (asked at every frame): the banner then shows at its resting place for
+    /// the whole of its time, with no slide. Set by the scene that builds the screens.
+    std::function<bool()> holdsStill;
 
     void Awake() override;
     void Update() override;

@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/ServerWindowSize.h"
 
 namespace tw {
 
@@ -125,10 +126,16 @@ void Window::ToggleFullscreen() {
         SDL_GetWindowSize(m_window, &m_windowedSize.w, &m_windowedSize.h);
         SDL_GetWindowPosition(m_window, &m_windowedSize.x, &m_windowedSize.y);
     }
-    if (SDL_SetWindowFullscreen(m_window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    m_fullscreenCheckAt = 0;
+    if (!wanted && m_coversDisplay) {
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        m_coversDisplay = false;
+    } else if (SDL_SetWindowFullscreen(m_window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
         return;
     }
+    // Full screen is the window manager's to grant; one that never answers is checked for shortly.
+    if (wanted) m_fullscreenCheckAt = SDL_GetTicks64() + kFullscreenAnswerMs;
     m_fullscreen = wanted;
     // Leaving full screen, SDL may keep the desktop's size as the window's (it learns the size from the
     // window manager, which may answer late or not at all): put the window back as it was, exactly.
@@ -149,7 +156,25 @@ bool Window::TogglesFullscreen(KeyCode key, int modifiers) {
 void Window::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
+    if (m_fullscreenCheckAt != 0 && SDL_GetTicks64() >= m_fullscreenCheckAt) CoverDisplayIfNotFullscreen();
     if (Engine::HasCurrent()) m_gestureKeys.Tick();
+}
+
+void Window::CoverDisplayIfNotFullscreen() {
+    m_fullscreenCheckAt = 0;
+    SDL_Rect display;
+    if (!m_fullscreen || SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display) != 0) return;
+    const std::optional<std::pair<int, int>> size = ServerWindowSize(m_window);
+    if (!size || (size->first >= display.w && size->second >= display.h)) return;
+    // No window manager made it full screen (a bare X server, a kiosk session): cover the display with
+    // the window itself, without its frame.
+    Log::Info("full screen was not granted by the desktop; the window covers the display itself");
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowBordered(m_window, SDL_FALSE);
+    SDL_SetWindowPosition(m_window, display.x, display.y);
+    SDL_SetWindowSize(m_window, display.w, display.h);
+    m_coversDisplay = true;
+    RefreshWindowSize();
 }
 
 void Window::TouchDown(int finger, Vector2 windowPoint) {

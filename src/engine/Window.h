@@ -86,6 +86,8 @@ private:
     /// Ends every touch that is down (the window lost focus: no up event will come).
     void CancelTouches();
     void RefreshWindowSize();
+    /// After asking for full screen: when the window still does not cover its display, makes it do so.
+    void CoverDisplayIfNotFullscreen();
     /// A resized window (not full screen) gives the simulated screen the window's new shape, at the
     /// density the window opened with, so the interface lays out as a launch at that size does.
     void FollowWindowShape();
@@ -95,6 +97,12 @@ private:
     int m_screenHeight = 960;
     Vector2 m_windowSize;
     bool m_fullscreen = false;
+    /// Milliseconds the desktop is given to make the window full screen.
+    static constexpr std::uint64_t kFullscreenAnswerMs = 500;
+    /// SDL ticks at which to check that full screen was granted; 0 when there is nothing to check.
+    std::uint64_t m_fullscreenCheckAt = 0;
+    /// Full screen made by the window itself (borderless, the display's size), not by the desktop.
+    bool m_coversDisplay = false;
     /// Simulated screen pixels per window unit, as opened (above 1 when a tall shape was shrunk to fit).
     float m_density = 1.0f;
     /// The window's place and size before full screen, restored on leaving it.

@@ -154,6 +154,9 @@ int RunWindowed(const CommandLine& options) {
     if (window->screenWidth() != options.width || window->screenHeight() != options.height) {
         std::fprintf(stderr, "tarnwhistle: --size %dx%d does not fit on the screen; the window opens at %dx%d\n",
                      options.width, options.height, window->screenWidth(), window->screenHeight());
+    } else if (window->windowSize().x < options.width) {
+        std::fprintf(stderr, "tarnwhistle: --size %dx%d does not fit on the screen; the window opens at %.0fx%.0f\n",
+                     options.width, options.height, window->windowSize().x, window->windowSize().y);
     }
     std::unique_ptr<Renderer> renderer = Renderer::CreateForWindow(*window, ChooseRenderer(options), &error);
     if (!renderer) {

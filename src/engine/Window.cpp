@@ -31,20 +31,21 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
         }
     }
 
-    // A screen larger than the desktop (a tall phone shape, or 8192x8192) is fitted to it, keeping its
-    // shape: the window and the picture drawn for it, which would otherwise cost far more than is shown.
-    int width = options.screenWidth;
-    int height = options.screenHeight;
+    // A window larger than the desktop (a tall phone shape, or 8192x8192) is fitted to it, keeping its
+    // shape. The screen drawn for it keeps its size (a sharper picture) unless that would cost far more
+    // than the display can show.
+    Vector2 screen{static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)};
+    Vector2 opened = screen;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        const Vector2 fit = FitInto({static_cast<float>(usable.w), static_cast<float>(usable.h) * 0.95f},
-                                    {static_cast<float>(width), static_cast<float>(height)});
-        width = static_cast<int>(fit.x);
-        height = static_cast<int>(fit.y);
+        const Vector2 area{static_cast<float>(usable.w), static_cast<float>(usable.h) * 0.95f};
+        opened = FitInto(area, screen);
+        screen = ScreenFor(area, screen);
     }
+    const int width = static_cast<int>(screen.x), height = static_cast<int>(screen.y);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             width, height, flags);
+                                             static_cast<int>(opened.x), static_cast<int>(opened.y), flags);
     if (!sdlWindow) {
         std::string message = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -66,6 +67,12 @@ Window::~Window() {
 }
 
 bool Window::IsInvisibleDriver(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+Vector2 Window::ScreenFor(Vector2 area, Vector2 screen) {
+    const float pixels = screen.x * screen.y;
+    if (pixels <= std::max(kMostPixelsKept, area.x * area.y)) return screen;
+    return FitInto(area, screen);
+}
 
 Vector2 Window::FitInto(Vector2 area, Vector2 screen) {
     if (area.x <= 0.0f || area.y <= 0.0f || (screen.x <= area.x && screen.y <= area.y)) return screen;

@@ -29,8 +29,8 @@ namespace tw {
 class Window {
 public:
     struct Options {
-        /// The simulated screen; the window opens at this size. One larger than the desktop is fitted to
-        /// it, keeping its shape (screenWidth and screenHeight then tell the size used).
+        /// The simulated screen; the window opens at this size, shrunk to fit the desktop if needed (and
+        /// the screen with it when it is far too large: screenWidth and screenHeight tell the size used).
         int screenWidth = 540;
         int screenHeight = 960;
         std::string title = "Tarnwhistle";
@@ -54,6 +54,11 @@ public:
     /// The size a screen of `screen` size opens at in an area of `area` size: as asked when it fits,
     /// else the largest whole size of its shape that does.
     static Vector2 FitInto(Vector2 area, Vector2 screen);
+    /// The screen drawn for a window asked at `screen` size in an area of `area` size: as asked, unless
+    /// it holds more pixels than both the area and kMostPixelsKept; then the window's own size.
+    static Vector2 ScreenFor(Vector2 area, Vector2 screen);
+    /// The largest phone and tablet shapes (1440x2560, 1536x2048) stay sharp in a shrunk window.
+    static constexpr float kMostPixelsKept = 4.2e6f;
     /// Whether SDL's video driver of this name draws nowhere a person can see (its fallback without a
     /// display).
     static bool IsInvisibleDriver(const std::string& driver);

@@ -67,6 +67,11 @@ TEST(Window, AScreenLargerThanTheDesktopIsFittedToItKeepingItsShape) {
         EXPECT_EQ(opened.x, c.opened.x) << c.asked.x << "x" << c.asked.y << " on " << c.desktop.x << "x" << c.desktop.y;
         EXPECT_EQ(opened.y, c.opened.y) << c.asked.x << "x" << c.asked.y << " on " << c.desktop.x << "x" << c.desktop.y;
     }
+    // The screen drawn keeps the asked size, sharp in the shrunk window, unless it is far too large.
+    EXPECT_EQ(Window::ScreenFor({1024, 729}, {1080, 1920}).y, 1920.0f);
+    EXPECT_EQ(Window::ScreenFor({1920, 1026}, {1440, 2560}).y, 2560.0f);
+    EXPECT_EQ(Window::ScreenFor({1280, 2090}, {8192, 8192}).x, 1280.0f);
+    EXPECT_EQ(Window::ScreenFor({1280, 2090}, {4096, 2160}).x, 1280.0f);
 }
 
 SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {

@@ -238,7 +238,7 @@ TEST_F(CurtainWall, FadesInPlaceInsteadOfDroppingWithReducedMotion) {
         };
 
         states.SetTrigger("FadeIn");
-        StepSeconds(0.3f);  // about halfway through the covering
+        StepSeconds(0.15f);  // about halfway through the covering
         if (reduced) {
             EXPECT_EQ(count(away), 0) << "a sticker travelled";
             EXPECT_GT(count(halfSeen), 0) << "the wall does not fade";

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Assert.h"
 #include "engine/Engine.h"
@@ -72,13 +73,30 @@ void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {
 
 void Input::QueueKey(KeyCode key, bool down) { Current().m_keyQueue.push_back(RawKey{key, down}); }
 
-void Input::Capture() {
-    Input& input = Current();
-    input.m_captured = true;
-    input.m_releasePending = false;
+void Input::TakeCapture() {
+    ++m_captures;
+    m_captured = true;
+    m_releasePending = false;
 }
 
-void Input::Release() { Current().m_releasePending = Current().m_captured; }
+void Input::DropCapture() {
+    if (m_captures == 0) return;
+    if (--m_captures == 0) m_releasePending = m_captured;
+}
+
+void Input::Capture() { Current().TakeCapture(); }
+
+void Input::Release() { Current().DropCapture(); }
+
+void InputHold::Take() {
+    if (m_input) return;
+    m_input = &Input::Current();
+    m_input->TakeCapture();
+}
+
+void InputHold::Release() {
+    if (m_input) std::exchange(m_input, nullptr)->DropCapture();
+}
 
 bool Input::captured() { return Current().m_captured; }
 

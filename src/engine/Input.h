@@ -64,10 +64,12 @@ public:
     static void QueueKey(KeyCode key, bool down);
 
     /// A modal screen takes the input: from now on the readers above see no touches and no keys, while
-    /// the interface (EventSystem) and the modal screen itself read the raw state below.
+    /// the interface (EventSystem) and the modal screen itself read the raw state below. Captures are
+    /// counted: the input comes back once each has been released. A screen holds one through
+    /// InputHold, which lets go when its owner goes.
     static void Capture();
-    /// Ends a capture from the next frame on, so the key that closed the screen is not seen again by
-    /// the scene behind it in the same frame.
+    /// Ends a capture from the next frame on (the last one open), so the key that closed the screen is
+    /// not seen again by the scene behind it in the same frame.
     static void Release();
     static bool captured();
     /// This frame's touches and keys whether captured or not.
@@ -83,6 +85,7 @@ public:
 
 private:
     friend class Engine;
+    friend class InputHold;
 
     struct RawTouch {
         int fingerId;
@@ -100,6 +103,8 @@ private:
     };
 
     static Input& Current();
+    void TakeCapture();
+    void DropCapture();
     /// Frame step 1.
     void Sample();
     void SampleTouches();
@@ -112,6 +117,26 @@ private:
     std::deque<RawKey> m_keyQueue;
     bool m_captured = false;
     bool m_releasePending = false;
+    /// Captures not yet released.
+    int m_captures = 0;
+};
+
+/// One modal screen's capture of the input, taken when the screen opens and released when it closes
+/// or when the holder goes with its owner. Taking or releasing twice does nothing more.
+class InputHold {
+public:
+    InputHold() = default;
+    ~InputHold() { Release(); }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+    void Take();
+    void Release();
+    bool held() const { return m_input != nullptr; }
+
+private:
+    /// The input the capture was taken from.
+    Input* m_input = nullptr;
 };
 
 }  // namespace tw

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/SceneManager.h"
 #include "progression/Characters.h"
 #include "progression/MissionSet.h"
 #include "save/Counters.h"
@@ -45,6 +46,12 @@ ProgressManager& MissionManager::progressManager() { return ProgressManager::Ins
 int MissionManager::Today() { return SystemClock::Today().day; }
 
 void MissionManager::Awake() {
+    m_redrawReward = RewardHandlers::OnReward(rewardedVideoType::missions, RewardStep::settle, [this] {
+        if (SceneManager::ActiveSceneName() != "MainMenu") return;
+        // The day's refresh is spent only now that the reward is collected; the redraw's save holds both.
+        Record().MissionRefresh = 1;
+        Assign3Missions(0);
+    });
     MissionsDatabase.clear();
     for (const Mission& m : missions) {
         if (MissionsDatabase.contains(m.ID)) {

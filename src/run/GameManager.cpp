@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Singleton.h"
 #include "engine/Time.h"
@@ -57,6 +58,12 @@ void GameManager::Awake() {
     if (!ClaimInstance(instance, *this, false)) return;
     // Before the track is laid: the staircase draws from the match's own generator.
     MatchSetup::Begin();
+    m_reviveReward = RewardHandlers::OnReward(rewardedVideoType::revive, RewardStep::settle, [this] {
+        if (SceneManager::ActiveSceneName() == "Game" && instance == this) continueMatch();
+    });
+    m_advertClosed = RewardHandlers::OnBetweenMatchClosed(RewardStep::show, [this] {
+        if (instance == this) showGameOverMenu();
+    });
     localTime = time;
     setRandomLevelSkin();
 }
@@ -71,6 +78,8 @@ ProgressManager& GameManager::Progress() { return ProgressManager::Instance(); }
 
 void GameManager::OnDestroy() {
     if (instance == this) instance.reset();
+    m_reviveReward.Drop();
+    m_advertClosed.Drop();
 }
 
 void GameManager::setRandomLevelSkin() {

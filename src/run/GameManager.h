@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "run/LevelSkin.h"
+#include "services/RewardHandlers.h"
 
 namespace tw {
 
@@ -148,6 +149,10 @@ private:
 
     /// Coins of this match already added to the all-time total (a continued match ends twice).
     int m_allTimeCoinsCounted = 0;
+    /// The match's part of an advert's end: a revive continues it, the between-match advert's close
+    /// shows the game-over menu. Held only by the match's instance.
+    RewardHandlers::Registration m_reviveReward;
+    RewardHandlers::Registration m_advertClosed;
 };
 
 }  // namespace tw

@@ -27,10 +27,6 @@ GameObject* FindDescendant(GameObject& root, const std::string& name) {
 
 void ServiceScreens::Awake() { ClaimInstance(instance, *this, true); }
 
-void ServiceScreens::OnDestroy() {
-    if (m_sheet) Input::Release();
-}
-
 void ServiceScreens::Show(Sheet kind) {
     if (!canvas || !buildSheet) {
         Log::Warning("ServiceScreens: no canvas to show a screen on");
@@ -51,7 +47,7 @@ void ServiceScreens::Show(Sheet kind) {
             const Ref<ServiceScreens> self = ref<ServiceScreens>();
             button->onClick.push_back([self] { if (self) self->Close(); });
         }
-    Input::Capture();
+    m_input.Take();
 }
 
 void ServiceScreens::Close() {
@@ -59,7 +55,7 @@ void ServiceScreens::Close() {
     m_sheet->SetActive(false);
     Destroy(m_sheet);
     m_sheet = {};
-    Input::Release();
+    m_input.Release();
 }
 
 void ServiceScreens::ShowBanner(const std::string& achievementId) {

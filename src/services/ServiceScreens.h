@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 
@@ -40,7 +41,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
     void Show(Sheet kind);
     void Close();
@@ -56,6 +56,8 @@ private:
     void StartNextBanner();
 
     Ref<GameObject> m_sheet;
+    /// A screen up has the input.
+    InputHold m_input;
     Sheet m_kind = Sheet::achievements;
     std::deque<std::string> m_bannerQueue;
     Ref<GameObject> m_banner;

@@ -107,7 +107,17 @@ void Input::Sample() {
     m_releasePending = false;
     SampleTouches();
     SampleKeys();
+    m_typed = std::exchange(m_typedQueue, {});
 }
+
+void Input::QueueText(const std::string& utf8) {
+    // A runaway source cannot grow the queue without end: a frame takes a line's worth.
+    if (Current().m_typedQueue.size() + utf8.size() <= 256) Current().m_typedQueue += utf8;
+}
+
+const std::string& Input::TypedText() { return Current().m_typed; }
+void Input::SetTextEntry(bool active) { Current().m_textEntry = active; }
+bool Input::textEntry() { return Current().m_textEntry; }
 
 void Input::SampleTouches() {
     // Fingers lifted last frame are gone; the others stand still unless an event moves them.

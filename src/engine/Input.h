@@ -62,6 +62,13 @@ public:
     /// finger that is not down ignores everything but Began.
     static void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
     static void QueueKey(KeyCode key, bool down);
+    /// Typed text (UTF-8) as the platform composed it from keys, seen from the next frame on.
+    static void QueueText(const std::string& utf8);
+    /// The text typed this frame, for a text field; empty when none was.
+    static const std::string& TypedText();
+    /// A text field has the keyboard: Space types a space instead of pressing the focused button.
+    static void SetTextEntry(bool active);
+    static bool textEntry();
 
     /// A modal screen takes the input: from now on the readers above see no touches and no keys, while
     /// the interface (EventSystem) and the modal screen itself read the raw state below. Captures are
@@ -115,6 +122,9 @@ private:
     std::unordered_map<int, KeyState> m_keys;
     std::vector<KeyCode> m_keysDown;
     std::deque<RawKey> m_keyQueue;
+    std::string m_typed;
+    std::string m_typedQueue;
+    bool m_textEntry = false;
     bool m_captured = false;
     bool m_releasePending = false;
     /// Captures not yet released.

@@ -86,6 +86,12 @@ public:
     void EndGame();
     void PauseGame();
     void ContinueGame();
+    /// The on-screen pause and continue buttons: through the match's replay boundary, which applies
+    /// them (the *Now forms) after this frame's updates.
+    void PauseButton();
+    void ContinueButton();
+    void PauseButtonNow();
+    void ContinueButtonNow();
     void DelayStartFromPause();
     void continueMatch();
     void continueMatch2() { posibleContinue = false; }

@@ -1,8 +1,10 @@
 #include "services/ServiceScreens.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Button.h"
+#include "engine/FocusScope.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -33,10 +35,13 @@ void ServiceScreens::Show(Sheet kind) {
         return;
     }
     if (m_sheet) Close();
+    closing = nullptr;
     GameObject& sheet = canvas->CreateChild("ServiceSheet");
     RectTransform& rt = RectTransform::Of(sheet);
     rt.SetAnchors({0, 0}, {1, 1});
     rt.SetSizeDelta({0, 0});
+    // The ring stays on the sheet while it is up; a builder may choose where it starts.
+    sheet.AddComponent<FocusScope>().modal = true;
     buildSheet(sheet, kind);
     // Under the banner, so an unlock is still seen.
     if (m_banner) m_banner->SetAsLastSibling();
@@ -56,6 +61,7 @@ void ServiceScreens::Close() {
     Destroy(m_sheet);
     m_sheet = {};
     m_input.Release();
+    if (auto then = std::exchange(closing, nullptr)) then();
 }
 
 void ServiceScreens::ShowBanner(const std::string& achievementId) {

@@ -18,7 +18,7 @@ class GameObject;
 /// in at the top when an achievement unlocks, while the scene plays on.
 class ServiceScreens : public Component {
 public:
-    enum class Sheet { achievements, leaderboard, privacy };
+    enum class Sheet { achievements, leaderboard, privacy, boardQuestion };
 
     static Ref<ServiceScreens> instance;
 
@@ -44,6 +44,8 @@ public:
 
     void Show(Sheet kind);
     void Close();
+    /// Called once when the open sheet closes, however it closes (a sheet's builder may set it).
+    std::function<void()> closing;
     bool isOpen() const { return static_cast<bool>(m_sheet); }
     Sheet openKind() const { return m_kind; }
     const Ref<GameObject>& sheet() const { return m_sheet; }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "content/BadgeArt.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/FocusScope.h"
@@ -57,9 +58,6 @@ constexpr Color kBadgeColors[] = {
     Color::Hex(0xFFB300), Color::Hex(0xF06292), Color::Hex(0x8D6E63), Color::Hex(0xFFCA28), Color::Hex(0x29B6F6),
     Color::Hex(0xEC407A), Color::Hex(0x66BB6A), Color::Hex(0xAB47BC), Color::Hex(0x78909C), Color::Hex(0xFFA726),
 };
-constexpr Icon kBadgeIcons[] = {Icon::play,  Icon::arrowRight, Icon::arrowLeft, Icon::pause, Icon::star,
-                                Icon::star,  Icon::album,      Icon::share,     Icon::star,  Icon::soundOn,
-                                Icon::musicOn, Icon::album,    Icon::album,     Icon::lock,  Icon::home};
 
 Text& Line(GameObject& parent, const std::string& name, const Place& place, const std::string& text, int size,
            FontStyle style, Color color, TextAnchor alignment, int smallest) {
@@ -73,8 +71,11 @@ void Badge(GameObject& parent, const Place& place, int index, bool unlocked) {
     // Every locked badge is the same grey disc.
     const std::string look = unlocked ? "badge" + std::to_string(index) : std::string("badgelocked");
     Image& disc = Picture(parent, "Badge", place, PillArt(side, side, fill, look));
-    Image& glyph = Picture(disc.gameObject(), "Glyph", Centred({0, 0}, {side * 0.55f, side * 0.55f}),
-                           Art().IconGlyph(unlocked ? kBadgeIcons[index] : Icon::lock));
+    // Each achievement its own picture; a locked one only its padlock.
+    ArtCache::Picture motif = unlocked ? Art().Get("badge/motif/" + std::to_string(index),
+                                                   [index] { return BadgeArt::Motif(index); })
+                                       : Art().IconGlyph(Icon::lock);
+    Image& glyph = Picture(disc.gameObject(), "Glyph", Centred({0, 0}, {side * 0.7f, side * 0.7f}), std::move(motif));
     glyph.color = unlocked ? Color::white() : Color::Hex(0xF4F2F8);
 }
 
@@ -126,9 +127,9 @@ void BuildAchievements(GameObject& sheet) {
              TextOr(stem + "Title", stem), 36, FontStyle::Bold, unlocked ? kInk : kMuted, TextAnchor::MiddleLeft, 24);
         Line(row, "Date", FromTopRight(0, 0, {kDateWidth, 48}),
              unlocked ? LocalDateText(*when) : TextOr("achievementLocked", "Locked"), 30, FontStyle::Normal,
-             unlocked ? Color::Hex(0x2E7D32) : kLockedGrey, TextAnchor::MiddleRight, 18);
+             unlocked ? Color::Hex(0x2E7D32) : kLockedGrey, TextAnchor::MiddleRight, 24);
         Line(row, "Description", FromTopLeft(kTextLeft, 48, {kRowWidth - kTextLeft, 40}), TextOr(stem + "Desc", ""), 28,
-             FontStyle::Normal, unlocked ? kInk : kLockedGrey, TextAnchor::MiddleLeft, 18);
+             FontStyle::Normal, unlocked ? kInk : kLockedGrey, TextAnchor::MiddleLeft, 24);
     }
 }
 
@@ -197,7 +198,7 @@ void BuildLeaderboard(GameObject& sheet) {
         Line(row, "Score", FromTopLeft(200, 0, {300, kRowHeight}), std::to_string(s.score), best ? 44 : 38,
              FontStyle::Bold, kInk, TextAnchor::MiddleLeft, 22);
         Line(row, "Date", FromTopRight(20, 0, {300, kRowHeight}), LocalDateText(s.time), 30, FontStyle::Normal,
-             kMuted, TextAnchor::MiddleRight, 18);
+             kMuted, TextAnchor::MiddleRight, 24);
     }
 }
 
@@ -259,8 +260,8 @@ void BuildBoardQuestion(GameObject& sheet) {
 
 void BuildBanner(GameObject& banner, const std::string& id) {
     constexpr float kWidth = 900.0f, kHeight = 140.0f;
-    // Below the match's top bar (score, pause, coins and time bar end 300 units down).
-    constexpr float kTop = 320.0f;
+    // Below the match's top bar (score, pause, coins and time bar end 300 units down) with room to spare.
+    constexpr float kTop = 340.0f;
     RectTransform& rt = RectTransform::Of(banner);
     rt.SetAnchors({0.5f, 1}, {0.5f, 1});
     rt.SetPivot({0.5f, 1});
@@ -305,7 +306,9 @@ void BuildServiceScreens(Scene& scene) {
     screens.canvas = &canvas;
     screens.bannerSlideSeconds = 0.35f;
     screens.bannerHoldSeconds = 2.6f;
-    screens.bannerRise = 480.0f;
+    // In from the side, under the match's counters: dropping from the top it passed over the coins.
+    screens.bannerRise = 0.0f;
+    screens.bannerShift = 1200.0f;
     screens.buildSheet = [](GameObject& sheet, ServiceScreens::Sheet kind) {
         switch (kind) {
             case ServiceScreens::Sheet::achievements: BuildAchievements(sheet); break;

@@ -65,18 +65,18 @@ TEST_P(ReducedMotionScenes, AnAchievementBannerShowsInItsPlaceWithoutSliding) {
     PlayGamesScript::UnlockAchievement(GPGSIds::achievement_jump_jump_jump);
     ASSERT_TRUE(ServiceScreens::instance && ServiceScreens::instance->banner());
     GameObject& banner = *ServiceScreens::instance->banner();
-    float lowest = 1e9f, highest = -1e9f;
-    // From the frame it is made to the end of its hold.
+    // How far it travels, either way, from the frame it is made to the end of its hold.
+    const Vector2 first = RectTransform::Of(banner).anchoredPosition();
+    float travelled = 0.0f;
     for (int frame = 0; frame < 90 && ServiceScreens::instance->banner(); ++frame) {
-        const float y = RectTransform::Of(banner).anchoredPosition().y;
-        lowest = std::min(lowest, y);
-        highest = std::max(highest, y);
+        const Vector2 at = RectTransform::Of(banner).anchoredPosition();
+        travelled = std::max(travelled, std::fabs(at.x - first.x) + std::fabs(at.y - first.y));
         Step();
     }
     if (GetParam())
-        EXPECT_EQ(lowest, highest) << "the banner moved";
+        EXPECT_EQ(travelled, 0.0f) << "the banner moved";
     else
-        EXPECT_GT(highest - lowest, 100.0f) << "the banner did not slide in";
+        EXPECT_GT(travelled, 100.0f) << "the banner did not slide in";
     StepSeconds(4.0f);
     EXPECT_FALSE(ServiceScreens::instance->banner()) << "it goes when its time is up";
 }

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/SafeFile.h"
+#include "words/TextFill.h"
 
 namespace tw::DataFolderClaim {
 namespace {
@@ -70,6 +73,19 @@ std::string NoticeText(const std::string& key, const std::string& fallback) {
 int Claim(bool headless) {
     // The player's choice of language lives in the save, which a refused run must not open: the
     // system's language speaks here.
+    const std::string folder = Platform::DataFolder();  // made here when it is missing
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        // Not made (a read-only mount, a pseudo file system, a file in the way): a whole session would
+        // be played and never saved. Ask again for why the making failed; the first try only logged it.
+        std::filesystem::create_directories(folder, ec);
+        Tell(FillIn(NoticeText("dataFolderNotice",
+                               "Tarnwhistle cannot make its data folder {folder} ({reason}), so nothing you play "
+                               "could be saved. Choose another folder with --data-dir or TARNWHISTLE_DATA_DIR."),
+                    {{"{folder}", folder}, {"{reason}", ec ? ec.message() : std::string("it is not a folder")}}),
+             headless);
+        return 1;
+    }
     if (const std::optional<std::string> unfit = Platform::DataFolderProblem()) {
         Tell(NoticeText("unsafeFolderNotice",
                         "Tarnwhistle will not keep your progress in this folder, because it is not yours alone:") +

@@ -8,7 +8,7 @@ namespace tw {
 /// may write in lets them plant links or swap files.
 namespace DataFolderClaim {
 
-/// Checks the data folder and takes its lock for the rest of the process, then clears what killed
+/// Checks the data folder (it must exist, or be made now, and be the player's own) and takes its lock for the rest of the process, then clears what killed
 /// runs left there. 0 when the run may go on; otherwise the player has been told why (stderr, and a
 /// message box unless `headless`), nothing has been written, and the exit code is returned.
 int Claim(bool headless);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
+#include "app/QuitSignals.h"
 #include "app/VerifyRun.h"
 #include "content/ArtCache.h"
 #include "content/Assets.h"
@@ -108,6 +110,11 @@ int RunHeadless(const CommandLine& options) {
         engine.RunFrame();
         ++frames;
     }
+    if (const int signal = QuitSignals::Received(); signal != 0) {
+        // Ended from outside, as a window close ends a windowed run: save as on losing focus.
+        Log::Info(std::string("asked to quit (") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + "): saving");
+        engine.SetApplicationFocus(false);
+    }
     if (!shoot) return 0;
     // A run that ended by itself (or after no frame): its state as it ended.
     if (!lastDrawn) renderer->RenderFrame();
@@ -166,6 +173,13 @@ int RunWindowed(const CommandLine& options) {
         std::fprintf(stderr, "tarnwhistle: %s; try --headless\n", error.c_str());
         return 1;
     }
+    if (window->screenWidth() != options.width || window->screenHeight() != options.height) {
+        std::fprintf(stderr, "tarnwhistle: --size %dx%d does not fit on the screen; the window opens at %dx%d\n",
+                     options.width, options.height, window->screenWidth(), window->screenHeight());
+    } else if (window->windowSize().x < options.width) {
+        std::fprintf(stderr, "tarnwhistle: --size %dx%d does not fit on the screen; the window opens at %.0fx%.0f\n",
+                     options.width, options.height, window->windowSize().x, window->windowSize().y);
+    }
     std::unique_ptr<Renderer> renderer = Renderer::CreateForWindow(*window, ChooseRenderer(options), &error);
     if (!renderer) {
         std::fprintf(stderr, "tarnwhistle: %s\n", error.c_str());
@@ -221,6 +235,7 @@ int RunWindowed(const CommandLine& options) {
 }  // namespace
 
 int RunGame(const CommandLine& options) {
+    QuitSignals::Install();
     if (!PrepareWatch(options)) return 1;
     MatchReplay::SetRecordFile(options.recordRun);
     // Which copy of the assets a run reads: the build's, an installed prefix's, or the override's.

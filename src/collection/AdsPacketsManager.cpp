@@ -12,6 +12,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
 #include "frontend/AudioManager.h"
+#include "save/Counters.h"
 #include "save/ProgressManager.h"
 #include "services/AdController.h"
 #include "services/AdvertBackend.h"
@@ -45,8 +46,8 @@ void AdsPacketsManager::PayAdvertCoins() {
     ads->coinsActive = false;
     if (AudioManager::instance) AudioManager::instance->triggerCoinSound();
     ProgressManager& progress = ProgressManager::Instance();
-    progress.progress.Stats_AllTimeCoins += AdController::VIDEO_REWARDED_COINS;
-    progress.progress.Coins += AdController::VIDEO_REWARDED_COINS;
+    AddTo(progress.progress.Stats_AllTimeCoins, AdController::VIDEO_REWARDED_COINS);
+    AddTo(progress.progress.Coins, AdController::VIDEO_REWARDED_COINS);
     AdsPacketsManager::CountView(progress.progress, UnixClock::Now());
     progress.SaveProgress(true);
     if (auto* shop = FindOn<PacketsManager>("PacketsManager")) shop->UpdateMoney();

@@ -103,6 +103,9 @@ void CharacterShop::Ask(Question question, const std::string& codeName) {
         case Question::bought:
             message = TextOr("shopBought", "{name} is in your album now!");
             break;
+        case Question::unsaved:
+            message = TextOr("shopNotSaved", "Your progress cannot be saved right now, so {name} was not bought. Your coins are as they were.");
+            break;
     }
     if (panelText) panelText->text = Fill(message, name, price, missing);
     SetShown(yesButton, question == Question::confirm);
@@ -137,7 +140,10 @@ void CharacterShop::ClosePanel() {
 void CharacterShop::Confirm() {
     const std::string codeName = m_asked;
     if (!Buy(codeName)) {
-        ClosePanel();
+        if (m_unsaved)
+            Ask(Question::unsaved, codeName);
+        else
+            ClosePanel();
         return;
     }
     Ask(Question::bought, codeName);
@@ -146,12 +152,21 @@ void CharacterShop::Confirm() {
 bool CharacterShop::Buy(const std::string& codeName) {
     Characters* roster = Characters::instance.get();
     ProgressManager& progress = ProgressManager::Instance();
+    m_unsaved = false;
     if (!roster || !Find(codeName) || roster->isCharacterUnlocked(codeName)) return false;
     if (progress.progress.Coins < price) return false;
     // The coins are taken in the record first and saved by the unlock: one save holds both, so a
     // crash leaves the purchase either whole or not made.
+    const Characters::Unlocks before = roster->Remember();
     progress.progress.Coins -= price;
-    roster->UnlockCharacter(codeName);
+    if (!roster->UnlockCharacter(codeName)) {
+        // Not on disk: undone, so that the coins and the character shown are what the file holds.
+        progress.progress.Coins += price;
+        roster->Restore(before);
+        m_unsaved = true;
+        Refresh();
+        return false;
+    }
     PacketsManager::UnlockAchievementsFor(codeName, roster->UnlockedCharacters.size());
     if (AudioManager::instance) AudioManager::instance->triggerNewStickerSound();
     Refresh();

@@ -63,7 +63,8 @@ public:
     void Press(const std::string& codeName);
     /// Yes to the confirmation: buys the character asked about.
     void Confirm();
-    /// Buys `codeName` now: false (and nothing changes) when it is already owned or the coins do not reach.
+    /// Buys `codeName` now: false (and nothing changes) when it is already owned, the coins do not reach,
+    /// or the purchase could not be saved (then it is undone: a purchase that is not kept is not made).
     bool Buy(const std::string& codeName);
     /// Plays a match with the character just bought.
     void PlayBought();
@@ -83,13 +84,15 @@ public:
 private:
     /// Pops the reveal in for `codeName`, or hides it for an empty name.
     void ShowReveal(const std::string& codeName);
-    enum class Question { confirm, missing, bought };
+    enum class Question { confirm, missing, bought, unsaved };
     void Ask(Question question, const std::string& codeName);
     static std::string DisplayName(const std::string& codeName);
     Item* Find(const std::string& codeName);
 
     std::string m_asked;
     bool m_leaving = false;
+    /// The last Buy was undone because its save failed.
+    bool m_unsaved = false;
 };
 
 }  // namespace tw

@@ -30,6 +30,7 @@
 #include "frontend/Fade.h"
 #include "frontend/SceneLoader.h"
 #include "progression/Characters.h"
+#include "save/Counters.h"
 #include "save/ProgressManager.h"
 #include "services/GPGSIds.h"
 #include "services/PlayGamesScript.h"
@@ -237,7 +238,7 @@ Routine PacketsManager::OpenPackRoutine() {
     }
     Open();
     packOpened = true;
-    progressManager().progress.Stats_AllPacksOpened += 1;
+    AddTo(progressManager().progress.Stats_AllPacksOpened, 1);
     progressManager().SaveProgress(false);
     std::string shownName = unlockedSkin.name;
     std::replace(shownName.begin(), shownName.end(), ' ', '\n');

@@ -306,6 +306,7 @@ Loaded LoadBest(const std::string& path, const Check& accept, std::size_t maxByt
         }
         if (auto aside = SetAsideKnown(ops, bad.path, path, bad.unfit.empty() ? &bad.bytes : nullptr)) {
             Log::Warning(name + " is damaged (" + problem + "); kept as " + NameOf(*aside));
+            loaded.keptAside.push_back(*aside);
             continue;
         }
         Log::Error(name + " is damaged (" + problem + ") and could not be set aside: its files are left "

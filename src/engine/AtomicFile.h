@@ -67,6 +67,7 @@ using Check = std::function<bool(std::string_view bytes, std::string& problem)>;
 struct Loaded {
     std::optional<std::string> bytes;  ///< the winner's content; nothing when no candidate may be used
     bool writesAllowed = true;         ///< false: leave every file of `path` alone for the rest of the run
+    std::vector<std::string> keptAside;  ///< where each damaged copy was set aside, in load order
 };
 
 /// The load chain of a crash-safe file: tries "<path>", its temporary files and "<path>.bak" in that

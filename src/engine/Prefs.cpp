@@ -39,8 +39,15 @@ State& TheState() {
     return state;
 }
 
-/// The store held by a preference file, or nothing (with `problem` saying why) when it is not one.
-std::optional<Store> Decode(std::string_view bytes, std::string& problem) {
+/// What a preference file holds, and how many of its values were not of their kind (left out).
+struct Decoded {
+    Store store;
+    int ignored = 0;
+};
+
+/// The store held by a preference file, or nothing (with `problem` saying why) when it is not one. A
+/// single value of the wrong kind or out of range is only that value lost: it is left out and counted.
+std::optional<Decoded> Decode(std::string_view bytes, std::string& problem) {
     nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
     if (document.is_discarded()) {
         problem = "not valid JSON";
@@ -50,23 +57,23 @@ std::optional<Store> Decode(std::string_view bytes, std::string& problem) {
         problem = "not a JSON object";
         return std::nullopt;
     }
-    Store store;
+    Decoded decoded;
+    Store& store = decoded.store;
     if (auto ints = document.find("ints"); ints != document.end()) {
         if (!ints->is_object()) {
             problem = "\"ints\" is not an object";
             return std::nullopt;
         }
         for (const auto& [key, value] : ints->items()) {
-            if (!value.is_number_integer()) {
-                problem = "\"ints\" holds a value that is not a whole number";
-                return std::nullopt;
-            }
             // A value past the int range was not written by us; reading it would silently wrap.
-            if (value.is_number_unsigned() ? value.get<uint64_t>() > uint64_t{std::numeric_limits<int>::max()}
-                                           : (value.get<int64_t>() < std::numeric_limits<int>::min() ||
-                                              value.get<int64_t>() > std::numeric_limits<int>::max())) {
-                problem = "\"ints\" holds a number out of range";
-                return std::nullopt;
+            const bool fits = value.is_number_integer() &&
+                              (value.is_number_unsigned()
+                                   ? value.get<uint64_t>() <= uint64_t{std::numeric_limits<int>::max()}
+                                   : (value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                      value.get<int64_t>() <= std::numeric_limits<int>::max()));
+            if (!fits) {
+                ++decoded.ignored;
+                continue;
             }
             store.ints[key] = static_cast<int>(value.get<int64_t>());
         }
@@ -78,15 +85,15 @@ std::optional<Store> Decode(std::string_view bytes, std::string& problem) {
         }
         for (const auto& [key, value] : strings->items()) {
             if (!value.is_string()) {
-                problem = "\"strings\" holds a value that is not a string";
-                return std::nullopt;
+                ++decoded.ignored;
+                continue;
             }
             // A key is either kind, never both; an edited file might repeat one, the string wins.
             store.ints.erase(key);
             store.strings[key] = value.get<std::string>();
         }
     }
-    return store;
+    return decoded;
 }
 
 std::string Encode(const Store& store) {
@@ -110,8 +117,23 @@ void Load(State& state) {
     const AtomicFile::Loaded loaded = AtomicFile::LoadBest(state.path, decodes);
     state.writesAllowed = loaded.writesAllowed;
     std::string problem;
-    if (std::optional<Store> store = loaded.bytes ? Decode(*loaded.bytes, problem) : std::nullopt) {
-        state.store = std::move(*store);
+    std::optional<Decoded> decoded = loaded.bytes ? Decode(*loaded.bytes, problem) : std::nullopt;
+    if (!decoded) return;
+    state.store = std::move(decoded->store);
+    if (decoded->ignored == 0 || !state.writesAllowed) return;
+    // The file as it was is kept aside (it may hold a hand edit worth reading), and the values that
+    // were good are written back in its place.
+    if (auto aside = AtomicFile::SetAside(state.path, state.path)) {
+        Log::Warning("prefs.json held " + std::to_string(decoded->ignored) +
+                     " value(s) of the wrong kind, ignored (defaults used); the file as it was is kept as " +
+                     *aside);
+        state.dirty = true;
+        std::string error;
+        if (AtomicFile::Write(state.path, Encode(state.store), &error)) state.dirty = false;
+    } else {
+        Log::Error("prefs.json held values of the wrong kind and could not be set aside: it is not written "
+                   "until the next start");
+        state.writesAllowed = false;
     }
 }
 

@@ -117,12 +117,13 @@ std::string PictureName(const std::string& subject, std::chrono::system_clock::t
 
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
     std::tm local{};
-    localtime_r(&seconds, &local);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::size_t length = 0;
+    if (localtime_r(&seconds, &local) != nullptr) length = std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
 
     name += '-';
-    name += stamp;
+    // A time the calendar cannot hold is named by its seconds rather than by whatever the buffer held.
+    name += length > 0 ? std::string(stamp, length) : std::to_string(static_cast<long long>(seconds));
     if (n >= 2) {
         name += '-';
         name += std::to_string(n);

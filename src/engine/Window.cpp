@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/ServerWindowSize.h"
 
 namespace tw {
 
@@ -19,23 +20,32 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
         return nullptr;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return fail(std::string("cannot start SDL video: ") + SDL_GetError());
-
-    // A tall phone shape (1080x2160) must not open taller than the desktop: shrink it, keeping its shape.
-    int width = options.screenWidth;
-    int height = options.screenHeight;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        const RectF fit = Letterbox({static_cast<float>(usable.w), static_cast<float>(usable.h) * 0.95f},
-                                    {static_cast<float>(width), static_cast<float>(height)});
-        if (fit.w < width) {
-            width = std::max(1, static_cast<int>(fit.w));
-            height = std::max(1, static_cast<int>(fit.h));
+        return fail(std::string("no display could be opened: ") + SDL_GetError());
+    // With no display SDL falls back to drawing into memory: a window nobody sees. Only a run that asked
+    // for such a driver (SDL_VIDEODRIVER) gets one.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && IsInvisibleDriver(driver)) {
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (!asked || SDL_strcasecmp(asked, driver) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return fail("no display could be opened (no X or Wayland display answers: is DISPLAY set?)");
         }
     }
+
+    // A window larger than the desktop (a tall phone shape, or 8192x8192) is fitted to it, keeping its
+    // shape. The screen drawn for it keeps its size (a sharper picture) unless that would cost far more
+    // than the display can show.
+    Vector2 screen{static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)};
+    Vector2 opened = screen;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const Vector2 area{static_cast<float>(usable.w), static_cast<float>(usable.h) * 0.95f};
+        opened = FitInto(area, screen);
+        screen = ScreenFor(area, screen);
+    }
+    const int width = static_cast<int>(screen.x), height = static_cast<int>(screen.y);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             width, height, flags);
+                                             static_cast<int>(opened.x), static_cast<int>(opened.y), flags);
     if (!sdlWindow) {
         std::string message = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -43,10 +53,10 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     }
     std::unique_ptr<Window> window(new Window());
     window->m_window = sdlWindow;
-    window->m_screenWidth = options.screenWidth;
-    window->m_screenHeight = options.screenHeight;
+    window->m_screenWidth = width;
+    window->m_screenHeight = height;
     window->RefreshWindowSize();
-    if (window->m_windowSize.x > 0.0f) window->m_density = float(options.screenWidth) / window->m_windowSize.x;
+    if (window->m_windowSize.x > 0.0f) window->m_density = float(width) / window->m_windowSize.x;
     window->m_controllers.Start();
     return window;
 }
@@ -54,6 +64,20 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
 Window::~Window() {
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::IsInvisibleDriver(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+Vector2 Window::ScreenFor(Vector2 area, Vector2 screen) {
+    const float pixels = screen.x * screen.y;
+    if (pixels <= std::max(kMostPixelsKept, area.x * area.y)) return screen;
+    return FitInto(area, screen);
+}
+
+Vector2 Window::FitInto(Vector2 area, Vector2 screen) {
+    if (area.x <= 0.0f || area.y <= 0.0f || (screen.x <= area.x && screen.y <= area.y)) return screen;
+    const RectF fit = Letterbox(area, screen);
+    return {std::max(1.0f, std::floor(fit.w)), std::max(1.0f, std::floor(fit.h))};
 }
 
 RectF Window::Letterbox(Vector2 area, Vector2 screen) {
@@ -109,10 +133,16 @@ void Window::ToggleFullscreen() {
         SDL_GetWindowSize(m_window, &m_windowedSize.w, &m_windowedSize.h);
         SDL_GetWindowPosition(m_window, &m_windowedSize.x, &m_windowedSize.y);
     }
-    if (SDL_SetWindowFullscreen(m_window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    m_fullscreenCheckAt = 0;
+    if (!wanted && m_coversDisplay) {
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        m_coversDisplay = false;
+    } else if (SDL_SetWindowFullscreen(m_window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
         return;
     }
+    // Full screen is the window manager's to grant; one that never answers is checked for shortly.
+    if (wanted) m_fullscreenCheckAt = SDL_GetTicks64() + kFullscreenAnswerMs;
     m_fullscreen = wanted;
     // Leaving full screen, SDL may keep the desktop's size as the window's (it learns the size from the
     // window manager, which may answer late or not at all): put the window back as it was, exactly.
@@ -133,7 +163,25 @@ bool Window::TogglesFullscreen(KeyCode key, int modifiers) {
 void Window::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
+    if (m_fullscreenCheckAt != 0 && SDL_GetTicks64() >= m_fullscreenCheckAt) CoverDisplayIfNotFullscreen();
     if (Engine::HasCurrent()) m_gestureKeys.Tick();
+}
+
+void Window::CoverDisplayIfNotFullscreen() {
+    m_fullscreenCheckAt = 0;
+    SDL_Rect display;
+    if (!m_fullscreen || SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display) != 0) return;
+    const std::optional<std::pair<int, int>> size = ServerWindowSize(m_window);
+    if (!size || (size->first >= display.w && size->second >= display.h)) return;
+    // No window manager made it full screen (a bare X server, a kiosk session): cover the display with
+    // the window itself, without its frame.
+    Log::Info("full screen was not granted by the desktop; the window covers the display itself");
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowBordered(m_window, SDL_FALSE);
+    SDL_SetWindowPosition(m_window, display.x, display.y);
+    SDL_SetWindowSize(m_window, display.w, display.h);
+    m_coversDisplay = true;
+    RefreshWindowSize();
 }
 
 void Window::TouchDown(int finger, Vector2 windowPoint) {

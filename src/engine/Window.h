@@ -29,7 +29,8 @@ namespace tw {
 class Window {
 public:
     struct Options {
-        /// The simulated screen; the window opens at this size, shrunk to fit the desktop if needed.
+        /// The simulated screen; the window opens at this size, shrunk to fit the desktop if needed (and
+        /// the screen with it when it is far too large: screenWidth and screenHeight tell the size used).
         int screenWidth = 540;
         int screenHeight = 960;
         std::string title = "Tarnwhistle";
@@ -50,6 +51,17 @@ public:
     /// The window's size in window coordinates (the ones mouse events use).
     Vector2 windowSize() const { return m_windowSize; }
 
+    /// The size a screen of `screen` size opens at in an area of `area` size: as asked when it fits,
+    /// else the largest whole size of its shape that does.
+    static Vector2 FitInto(Vector2 area, Vector2 screen);
+    /// The screen drawn for a window asked at `screen` size in an area of `area` size: as asked, unless
+    /// it holds more pixels than both the area and kMostPixelsKept; then the window's own size.
+    static Vector2 ScreenFor(Vector2 area, Vector2 screen);
+    /// The largest phone and tablet shapes (1440x2560, 1536x2048) stay sharp in a shrunk window.
+    static constexpr float kMostPixelsKept = 4.2e6f;
+    /// Whether SDL's video driver of this name draws nowhere a person can see (its fallback without a
+    /// display).
+    static bool IsInvisibleDriver(const std::string& driver);
     /// Where a screen of `screen` size sits, aspect kept and centred, in an area of `area` size
     /// (top-left origin, y down).
     static RectF Letterbox(Vector2 area, Vector2 screen);
@@ -79,6 +91,8 @@ private:
     /// Ends every touch that is down (the window lost focus: no up event will come).
     void CancelTouches();
     void RefreshWindowSize();
+    /// After asking for full screen: when the window still does not cover its display, makes it do so.
+    void CoverDisplayIfNotFullscreen();
     /// A resized window (not full screen) gives the simulated screen the window's new shape, at the
     /// density the window opened with, so the interface lays out as a launch at that size does.
     void FollowWindowShape();
@@ -88,6 +102,12 @@ private:
     int m_screenHeight = 960;
     Vector2 m_windowSize;
     bool m_fullscreen = false;
+    /// Milliseconds the desktop is given to make the window full screen.
+    static constexpr std::uint64_t kFullscreenAnswerMs = 500;
+    /// SDL ticks at which to check that full screen was granted; 0 when there is nothing to check.
+    std::uint64_t m_fullscreenCheckAt = 0;
+    /// Full screen made by the window itself (borderless, the display's size), not by the desktop.
+    bool m_coversDisplay = false;
     /// Simulated screen pixels per window unit, as opened (above 1 when a tall shape was shrunk to fit).
     float m_density = 1.0f;
     /// The window's place and size before full screen, restored on leaving it.

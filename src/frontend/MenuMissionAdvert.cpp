@@ -1,4 +1,4 @@
-// The missions page's refresh for an advert: asked, paid by the reward's redraw, or given back.
+// The missions page's refresh for an advert: asked, then spent by the reward's redraw or left unspent.
 #include "frontend/MenuManager.h"
 
 #include "engine/SceneManager.h"
@@ -18,9 +18,8 @@ void MenuManager::refreshMissionsButton() {
 void MenuManager::watchMissionAd() {
     toggleAdPanel(false);
     SetInteractable(missionsMenu, false);
-    // The day's refresh is marked in the record now but first saved by the redraw the reward makes, so
-    // that the mark and the new missions land in one save; a skipped or refused advert takes it back.
-    progressManager->progress.MissionRefresh = 1;
+    // The day's refresh is marked only when the reward is collected (with the redraw, in one save): any
+    // save before that (a quit while the card counts down) must find the refresh unspent.
     m_missionAdvertPending = true;
     if (AdController::instance) AdController::instance->showRewardedVideo(rewardedVideoType::missions);
     if (!AdvertBackend::Current().IsShowing()) EndMissionAdvert();
@@ -29,9 +28,7 @@ void MenuManager::watchMissionAd() {
 void MenuManager::EndMissionAdvert() {
     if (!m_missionAdvertPending) return;
     m_missionAdvertPending = false;
-    // Still pending here means no reward came: the refresh is the player's again.
-    progressManager->progress.MissionRefresh = 0;
-    progressManager->SaveProgress(false);
+    // Still pending here means no reward came: the refresh was never marked, and stays the player's.
     setMissionMenuActive();
 }
 

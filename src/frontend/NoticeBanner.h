@@ -23,14 +23,15 @@ public:
     float shownFor = 4.0f;
 
     void Awake() override;
-    /// Shows `text` now, in place of a notice still up; an empty text shows nothing.
-    void Show(const std::string& text);
+    /// Shows `text` now, in place of a notice still up, for `seconds` (0: shownFor); an empty text shows
+    /// nothing.
+    void Show(const std::string& text, float seconds = 0.0f);
     bool showing() const;
     /// Shows the text of `key` in the current language, or `fallback` when the tables lack it.
     static void ShowLocalized(const std::string& key, const std::string& fallback);
 
 private:
-    Routine HideLater();
+    Routine HideLater(float seconds);
 };
 
 }  // namespace tw

@@ -108,10 +108,21 @@ Skin& Characters::Find(const std::string& name, const char* caller) const {
     return *skin;
 }
 
-void Characters::UnlockCharacter(const std::string& name) {
+bool Characters::UnlockCharacter(const std::string& name) {
     Skin& skin = Find(name, "UnlockCharacter");
-    if (isCharacterUnlocked(name)) return;
-    Unlock(skin);
+    if (isCharacterUnlocked(name)) return true;
+    return Unlock(skin);
+}
+
+Characters::Unlocks Characters::Remember() const {
+    return {UnlockedCharacters, LockedCharacters, *progressManager().progress.UnlockedCharacters};
+}
+
+void Characters::Restore(const Unlocks& unlocks) {
+    UnlockedCharacters = unlocks.unlocked;
+    LockedCharacters = unlocks.locked;
+    *progressManager().progress.UnlockedCharacters = unlocks.recorded;
+    for (Skin& skin : CharactersArray) skin.unlocked = Contains(UnlockedCharacters, skin.codeName);
 }
 
 void Characters::ForceUnlockCharacter(const std::string& name) { Unlock(Find(name, "ForceUnlockCharacter")); }
@@ -121,18 +132,19 @@ void Characters::UnlockCollection(Collection collection) {
         if (skin.collection == collection && !isCharacterUnlocked(skin.codeName)) Unlock(skin);
 }
 
-void Characters::Unlock(Skin& skin) {
+bool Characters::Unlock(Skin& skin) {
     skin.unlocked = true;
-    SaveUnlockedCharacter(skin.codeName);
+    const bool saved = SaveUnlockedCharacter(skin.codeName);
     std::erase(LockedCharacters, skin.codeName);
     // Forcing an unlocked one again must not count it twice in the draw.
     if (!Contains(UnlockedCharacters, skin.codeName)) UnlockedCharacters.push_back(skin.codeName);
+    return saved;
 }
 
-void Characters::SaveUnlockedCharacter(const std::string& name) {
+bool Characters::SaveUnlockedCharacter(const std::string& name) {
     GameProgress& progress = progressManager().progress;
     if (!Contains(*progress.UnlockedCharacters, name)) progress.UnlockedCharacters->push_back(name);
-    progressManager().SaveProgress(false);
+    return progressManager().SaveProgress(false);
 }
 
 void Characters::setSelectedCharacter(const std::string& characterName) {

@@ -47,10 +47,18 @@ public:
 
     void Awake() override;
 
-    /// Unlocks a locked character; an unlocked one is left alone (nothing is saved).
-    void UnlockCharacter(const std::string& name);
+    /// Unlocks a locked character and saves; false when that save failed (the unlock stays in memory:
+    /// see Remember). An unlocked one is left alone (nothing is saved, true).
+    bool UnlockCharacter(const std::string& name);
     /// Unlocks without asking whether it already is.
     void ForceUnlockCharacter(const std::string& name);
+    /// Which characters are unlocked, in the roster and in the record: taken before a change that must
+    /// be undone when it cannot be saved (a purchase), and put back by Restore.
+    struct Unlocks {
+        std::vector<std::string> unlocked, locked, recorded;
+    };
+    Unlocks Remember() const;
+    void Restore(const Unlocks& unlocks);
     /// Unlocks, in album order, every locked character of the collection.
     void UnlockCollection(Collection collection);
 
@@ -72,8 +80,8 @@ public:
 
 private:
     void LoadCharacters();
-    void SaveUnlockedCharacter(const std::string& name);
-    void Unlock(Skin& skin);
+    bool SaveUnlockedCharacter(const std::string& name);
+    bool Unlock(Skin& skin);
     /// The record of a code name; a name the roster does not have is a mistake of the caller.
     Skin& Find(const std::string& name, const char* caller) const;
     Skin* FindOrNull(const std::string& name) const;

@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "progression/Characters.h"
 #include "progression/MissionSet.h"
+#include "save/Counters.h"
 #include "save/ProgressManager.h"
 #include "words/LocalizationManager.h"
 
@@ -46,7 +47,10 @@ int MissionManager::Today() { return SystemClock::Today().day; }
 
 void MissionManager::Awake() {
     m_redrawReward = RewardHandlers::OnReward(rewardedVideoType::missions, RewardStep::settle, [this] {
-        if (SceneManager::ActiveSceneName() == "MainMenu") Assign3Missions(0);
+        if (SceneManager::ActiveSceneName() != "MainMenu") return;
+        // The day's refresh is spent only now that the reward is collected; the redraw's save holds both.
+        Record().MissionRefresh = 1;
+        Assign3Missions(0);
     });
     MissionsDatabase.clear();
     for (const Mission& m : missions) {
@@ -280,7 +284,7 @@ void MissionManager::MissionAccomplished(int n, const Mission& mission) {
     MissionSlot slot = MissionSlot::Of(Record(), n);
     slot.completed = 1;
     slot.progress = mission.target();
-    Record().Stats_MissionsCompleted += 1;
+    AddTo(Record().Stats_MissionsCompleted, 1);
 }
 
 void MissionManager::MissionAdvance(int n, int actual) {
@@ -302,8 +306,8 @@ void MissionManager::redeemReward(int n) {
                 amount = m->reward;
             slot.redeemed = 1;
             if (panel) panel->redeem();
-            Record().Coins += amount;
-            Record().Stats_AllTimeCoins += amount;
+            AddTo(Record().Coins, amount);
+            AddTo(Record().Stats_AllTimeCoins, amount);
         }
     }
     progressManager().SaveProgress(false);

@@ -2,6 +2,7 @@
 
 #include "engine/Prefs.h"
 #include "engine/Singleton.h"
+#include "save/Counters.h"
 #include "save/ProgressManager.h"
 #include "services/GPGSIds.h"
 #include "services/PlayGamesScript.h"
@@ -19,26 +20,26 @@ void StatisticsManager::SaveStatistics(int steps, int jumps, int crouchs, int ti
     if (postScore && steps > 0) PlayGamesScript::AddScoreToLeaderboard(GPGSIds::leaderboard_score, steps);
 
     GameProgress& record = progressManager().progress;
-    record.Stats_Steps += steps;
-    record.Stats_Jumps += jumps;
-    record.Stats_Crouches += crouchs;
-    record.Stats_GameTime += time;
-    record.Stats_GamesPlayed += 1;
+    AddTo(record.Stats_Steps, steps);
+    AddTo(record.Stats_Jumps, jumps);
+    AddTo(record.Stats_Crouches, crouchs);
+    AddTo(record.Stats_GameTime, time);
+    AddTo(record.Stats_GamesPlayed, 1);
     // The roster has put every character in the map; an empty name (no roster at all) is not a character.
-    if (!character.empty()) (*record.Stats_CharacterGamesPlayed)[character] += 1;
+    if (!character.empty()) AddTo((*record.Stats_CharacterGamesPlayed)[character], 1);
 
     switch (deathType) {
         case u'w':
-            record.Stats_StepDeaths += 1;
+            AddTo(record.Stats_StepDeaths, 1);
             break;
         case u'd':
-            record.Stats_ObstacleDeaths += 1;
+            AddTo(record.Stats_ObstacleDeaths, 1);
             break;
         case u'u':
-            record.Stats_HoleDeaths += 1;
+            AddTo(record.Stats_HoleDeaths, 1);
             break;
         case u't':
-            record.Stats_TimeDeaths += 1;
+            AddTo(record.Stats_TimeDeaths, 1);
             break;
         default:
             break;

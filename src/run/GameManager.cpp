@@ -30,6 +30,7 @@
 #include "run/PlayerController.h"
 #include "run/RematchPanel.h"
 #include "run/StepManager.h"
+#include "save/Counters.h"
 #include "save/ProgressManager.h"
 #include "services/GPGSIds.h"
 #include "services/PlayGamesScript.h"
@@ -198,11 +199,11 @@ void GameManager::CanvasTrigger(const char* trigger) {
 }
 
 void GameManager::AddScore() {
-    ++score;
+    AddTo(score, 1);
     if (score % 100 == 0) {
         if (HUDManager* hud = HUD()) hud->Milestone(milestoneCoinsReward);
-        coins += milestoneCoinsReward;
-        coinsCollected += milestoneCoinsReward;
+        AddTo(coins, milestoneCoinsReward);
+        AddTo(coinsCollected, milestoneCoinsReward);
         if (score >= minStepsToUpgrade && milestoneCoinsReward < maxMilestoneCoinsReward)
             milestoneCoinsReward += milestoneCoinsRewardIncrement;
     }
@@ -218,8 +219,8 @@ void GameManager::AddScore() {
 }
 
 void GameManager::AddCoin() {
-    ++coins;
-    ++coinsCollected;
+    AddTo(coins, 1);
+    AddTo(coinsCollected, 1);
     if (HUDManager* hud = HUD()) hud->Refresh();
 }
 
@@ -293,7 +294,7 @@ Routine GameManager::StopGame() {
     record.Coins = coins;
     record.HighScore = highScore;
     // Only the coins not yet counted: a continued match ends a second time with the same collection.
-    record.Stats_AllTimeCoins += coinsCollected - m_allTimeCoinsCounted;
+    AddTo(record.Stats_AllTimeCoins, std::int64_t{coinsCollected} - m_allTimeCoinsCounted);
     m_allTimeCoinsCounted = coinsCollected;
     Progress().SaveProgress(false);
     co_await NextFrame{};

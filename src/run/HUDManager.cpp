@@ -24,6 +24,7 @@
 #include "run/MoveCode.h"
 #include "run/PickupCue.h"
 #include "run/RematchPanel.h"
+#include "save/Counters.h"
 #include "save/ProgressManager.h"
 #include "services/SocialSharePic.h"
 #include "words/LocalizationManager.h"
@@ -337,7 +338,7 @@ Routine HUDManager::increaseMoney() {
     increasing = true;
     int shown = MoneyText ? ShownNumber(MoneyText->text) : 0;
     while (MoneyText && shown < Record().Coins) {
-        shown += 2;
+        AddTo(shown, 2);
         MoneyText->text = std::to_string(shown);
         co_await NextFrame{};
     }

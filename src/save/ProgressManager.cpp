@@ -1,6 +1,10 @@
 #include "save/ProgressManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -18,6 +22,29 @@ namespace tw {
 namespace {
 
 std::unique_ptr<ProgressManager> g_instance;
+
+void ClampInto(int32_t& value, int32_t low, int32_t high) { value = std::clamp(value, low, high); }
+
+/// A record read from disk may hold numbers no play could make (an edit, an older build's wrap): a
+/// negative balance or count, a mission flag that is neither 0 nor 1. Each is held to its range here,
+/// so that no later sum starts from nonsense; the digest was checked on the bytes as stored.
+void ClampToSensibleRanges(GameProgress& record) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    for (int32_t* count : {&record.Coins, &record.HighScore, &record.Stats_AllTimeCoins, &record.Stats_AllPacksOpened,
+                           &record.Stats_GameTime, &record.Stats_GamesPlayed, &record.Stats_MissionsCompleted,
+                           &record.Stats_Steps, &record.Stats_Jumps, &record.Stats_Crouches, &record.Stats_StepDeaths,
+                           &record.Stats_ObstacleDeaths, &record.Stats_HoleDeaths, &record.Stats_TimeDeaths,
+                           &record.lastTimeStampGameAd, &record.lastTimeStampCoins, &record.Mission1Progress,
+                           &record.Mission2Progress, &record.Mission3Progress})
+        ClampInto(*count, 0, kMax);
+    for (int32_t* flag : {&record.MissionRefresh, &record.Mission1Completed, &record.Mission2Completed,
+                          &record.Mission3Completed, &record.Mission1Redeemed, &record.Mission2Redeemed,
+                          &record.Mission3Redeemed})
+        ClampInto(*flag, 0, 1);
+    for (int32_t* mission : {&record.Mission1, &record.Mission2, &record.Mission3}) ClampInto(*mission, -1, kMax);
+    for (int32_t& score : *record.lastMatchesScore) ClampInto(score, 0, kMax);
+    for (auto& [name, count] : *record.Stats_CharacterGamesPlayed) ClampInto(count, 0, kMax);
+}
 
 }  // namespace
 
@@ -156,14 +183,18 @@ void ProgressManager::LoadLocal(bool loadOnlyLocal) {
         }
         return false;
     };
+    ClearFoldersInTheWay(path);
     const AtomicFile::Loaded loaded = AtomicFile::LoadBest(path, passes);
     m_savesBlocked = !loaded.writesAllowed;
 
     if (loaded.bytes && winner) {
         progress = std::move(*winner);
+        ClampToSensibleRanges(progress);
         checkAppVersion();
     } else {
         progress = GameProgress{};
+        // Damage with no good copy behind it: the player starts again and is told where the old save is.
+        if (!loaded.keptAside.empty()) m_damagedKeptAs = loaded.keptAside.front();
         if (m_savesBlocked) {
             Log::Error("Playing on with a new record; progress is not saved until the next start");
         } else {
@@ -172,6 +203,19 @@ void ProgressManager::LoadLocal(bool loadOnlyLocal) {
     }
     progress.hash.clear();
     ProgressHasLoaded = true;
+}
+
+void ProgressManager::ClearFoldersInTheWay(const std::string& path) {
+    // A folder where the save, its temporary file or its backup goes makes every save fail, launch
+    // after launch: it is no save of ours, so it is set aside like damage (never deleted).
+    for (const std::string& file : {path, AtomicFile::TempPath(path), AtomicFile::BackupPath(path)}) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(std::filesystem::symlink_status(file, ec))) continue;
+        if (auto aside = AtomicFile::SetAside(file, path))
+            Log::Warning("A folder sat at " + file + "; kept as " + *aside);
+        else
+            Log::Error("A folder sits at " + file + " and could not be set aside");
+    }
 }
 
 bool ProgressManager::verifySaveIntegrity() {

@@ -41,6 +41,12 @@ public:
     /// put back) at the load and are left untouched until a later start.
     bool savesRefused() const { return m_savesBlocked; }
 
+    /// Whether the last save failed to write (a full disk, a read-only folder); false again once one works.
+    bool saveFailing() const { return m_saveFailureLogged; }
+    /// Where the damaged save was kept when the load found no good copy and started a new record;
+    /// empty otherwise.
+    const std::string& damagedKeptAs() const { return m_damagedKeptAs; }
+
     /// The save file's full path in the current data folder.
     std::string SavePath() const;
 
@@ -53,6 +59,7 @@ private:
     static void DeserializeData(std::string_view data, GameProgress& gameProgress);
     static void CharacterStatsToDictionary(GameProgress& gameProgress);
     void LoadLocal(bool loadOnlyLocal);
+    void ClearFoldersInTheWay(const std::string& path);
     bool verifySaveIntegrity();
     void checkAppVersion();
     void appVersionChanged();
@@ -64,6 +71,7 @@ private:
     bool m_earlyRefusalLogged = false;
     bool m_refusalLogged = false;
     bool m_saveFailureLogged = false;
+    std::string m_damagedKeptAs;
 };
 
 }  // namespace tw

@@ -13,6 +13,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/TextField.h"
+#include "frontend/ReduceMotion.h"
 #include "progression/Characters.h"
 #include "progression/PlayDay.h"
 #include "progression/Skin.h"
@@ -288,12 +289,14 @@ std::string AchievementTextKey(const std::string& achievementId) {
 }
 
 std::string LocalDateText(std::int64_t unixTime) {
+    // A time the calendar cannot hold shows no date rather than whatever the buffer held.
     const std::time_t t = static_cast<std::time_t>(unixTime);
     std::tm local{};
-    localtime_r(&t, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
+    if (localtime_r(&t, &local) == nullptr) return {};
+    char text[32];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    if (length == 0) return {};
+    return std::string(text, length);
 }
 
 void BuildServiceScreens(Scene& scene) {
@@ -315,6 +318,7 @@ void BuildServiceScreens(Scene& scene) {
         }
     };
     screens.buildBanner = BuildBanner;
+    screens.holdsStill = [] { return ReduceMotion::On(); };
 }
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "services/LocalGamesService.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,19 @@ namespace tw {
 
 namespace {
 bool IsWhole(const nlohmann::json& value) { return value.is_number_integer(); }
+
+/// A whole number as read, or nothing when it does not fit in 64 signed bits (2^64-1 would read as -1).
+std::optional<std::int64_t> Signed(const nlohmann::json& value) {
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(INT64_MAX)) return std::nullopt;
+    return value.get<std::int64_t>();
+}
+
+/// An unlock or post time held between 1970 and the end of year 9999, which every date conversion takes.
+std::int64_t HeldTime(const nlohmann::json& value) {
+    const std::optional<std::int64_t> read = Signed(value);
+    if (!read) return LocalGamesService::kLatestTime;
+    return std::clamp<std::int64_t>(*read, 0, LocalGamesService::kLatestTime);
+}
 }  // namespace
 
 LocalGamesService::LocalGamesService(std::string path) : m_path(std::move(path)) {
@@ -38,9 +52,12 @@ LocalGamesService& LocalGamesService::Current() {
 }
 
 bool LocalGamesService::Unlock(const std::string& id, std::int64_t unixTime) {
-    if (!m_unlocked.emplace(id, unixTime).second) return false;
-    Save();
-    return true;
+    auto [at, added] = m_unlocked.emplace(id, std::clamp<std::int64_t>(unixTime, 0, kLatestTime));
+    if (!added) return false;
+    if (Save()) return true;
+    // Not on disk, so not kept: a later unlock of it tries again.
+    m_unlocked.erase(at);
+    return false;
 }
 
 std::optional<std::int64_t> LocalGamesService::UnlockTime(const std::string& id) const {
@@ -51,15 +68,18 @@ std::optional<std::int64_t> LocalGamesService::UnlockTime(const std::string& id)
 
 std::optional<std::size_t> LocalGamesService::AddScore(std::int64_t score, std::int64_t unixTime,
                                                        const std::string& character) {
+    if (!IsPossibleScore(score)) return std::nullopt;
     // After every equal score: the one that got there first stays ahead.
     auto at = std::upper_bound(m_scores.begin(), m_scores.end(), score,
                                [](std::int64_t s, const Score& kept) { return s > kept.score; });
     const auto rank = static_cast<std::size_t>(at - m_scores.begin());
     if (rank >= kMaxScores) return std::nullopt;
-    m_scores.insert(at, Score{score, unixTime, character});
+    const std::vector<Score> before = m_scores;
+    m_scores.insert(at, Score{score, std::clamp<std::int64_t>(unixTime, 0, kLatestTime), character});
     if (m_scores.size() > kMaxScores) m_scores.resize(kMaxScores);
-    Save();
-    return rank;
+    if (Save()) return rank;
+    m_scores = before;
+    return std::nullopt;
 }
 
 std::string LocalGamesService::Encode(const std::map<std::string, std::int64_t>& unlocked,
@@ -90,7 +110,7 @@ bool LocalGamesService::Decode(std::string_view bytes, std::map<std::string, std
                 problem = "an achievement's time is not a whole number";
                 return false;
             }
-            unlocked[id] = time.get<std::int64_t>();
+            unlocked[id] = HeldTime(time);
         }
     }
     if (auto found = document.find("leaderboard"); found != document.end()) {
@@ -105,8 +125,10 @@ bool LocalGamesService::Decode(std::string_view bytes, std::map<std::string, std
                 problem = "a leaderboard entry is not a score, a time and a character";
                 return false;
             }
-            scores.push_back({entry["score"].get<std::int64_t>(), entry["time"].get<std::int64_t>(),
-                              entry["character"].get<std::string>()});
+            // A score no match could make is left off the board, never shown as some other number.
+            const std::optional<std::int64_t> score = Signed(entry["score"]);
+            if (!score || !IsPossibleScore(*score)) continue;
+            scores.push_back({*score, HeldTime(entry["time"]), entry["character"].get<std::string>()});
         }
     }
     // A hand-edited board is put back in order and cut to size rather than refused.
@@ -115,10 +137,17 @@ bool LocalGamesService::Decode(std::string_view bytes, std::map<std::string, std
     return true;
 }
 
-void LocalGamesService::Save() {
+bool LocalGamesService::Save() {
     std::string error = "the files found at start-up are left alone until the next start";
-    if (!m_writesAllowed || !AtomicFile::Write(m_path, Encode(m_unlocked, m_scores), &error))
-        Log::Error("Could not write " + m_path + ": " + error);
+    if (m_writesAllowed && AtomicFile::Write(m_path, Encode(m_unlocked, m_scores), &error)) {
+        if (m_writeFailed) Log::Info("Wrote " + m_path + " again");
+        m_writeFailed = false;
+        return true;
+    }
+    // A full disk fails every score of every match; one line until a write works again.
+    if (!m_writeFailed) Log::Error("Could not write " + m_path + ": " + error);
+    m_writeFailed = true;
+    return false;
 }
 
 }  // namespace tw

@@ -77,7 +77,8 @@ void ServiceScreens::StartNextBanner() {
     buildBanner(banner, id);
     RectTransform& rt = RectTransform::Of(banner);
     m_bannerRest = rt.anchoredPosition();
-    rt.SetAnchoredPosition({m_bannerRest.x + bannerShift, m_bannerRest.y + bannerRise});
+    // Off its place, to slide in, unless motion is reduced: then it is in its place from its first frame.
+    if (!holdsStill || !holdsStill()) rt.SetAnchoredPosition({m_bannerRest.x + bannerShift, m_bannerRest.y + bannerRise});
     m_banner = &banner;
     m_bannerAge = 0.0f;
 }
@@ -94,6 +95,10 @@ void ServiceScreens::Update() {
         Destroy(m_banner);
         m_banner = {};
         StartNextBanner();
+        return;
+    }
+    if (holdsStill && holdsStill()) {
+        RectTransform::Of(*m_banner).SetAnchoredPosition(m_bannerRest);
         return;
     }
     // Eased in, held, eased out: 1 at rest, 0 fully above.

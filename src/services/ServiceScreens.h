@@ -38,6 +38,9 @@ public:
     /// How far right of its resting place it starts and ends (a banner that slides in from the side
     /// never passes over what is above it).
     float bannerShift = 0.0f;
+    /// Whether motion is reduced (asked at every frame): the banner then shows at its resting place for
+    /// the whole of its time, with no slide. Set by the scene that builds the screens.
+    std::function<bool()> holdsStill;
 
     void Awake() override;
     void Update() override;

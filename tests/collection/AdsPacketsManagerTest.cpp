@@ -207,5 +207,37 @@ TEST_F(CoinsPanel, LastPaidViewOfABatchStartsTheWait) {
     EXPECT_EQ(TimeLeft(), "03:00:00");
 }
 
+// With a clock that moves between views, the wait is counted from the third collected view only.
+TEST_F(CoinsPanel, TheWaitStartsAtTheThirdCollectedViewNotEarlier) {
+    SceneManager::PersistentScene().Create("AdController").AddComponent<AdController>();
+    AdvertBackend::Install(std::make_unique<ReadyAdverts>());
+    AdsPacketsManager& panel = Open(kBatchGap + 1);
+    const std::int32_t batchStamp = ProgressManager::Instance().progress.lastTimeStampCoins;
+    AdController& ads = *AdController::instance;
+    std::int32_t third = 0;
+    for (int view = 1; view <= 3; ++view) {
+        SCOPED_TRACE(view);
+        now += 700;  // minutes pass between the views
+        panel.showAdPanel();
+        panel.watchAd();
+        ads.OnUnityAdsDidFinish(ads.rewarded_video_ad, ShowResult::Finished);
+        Step();
+        if (view < 3) {
+            EXPECT_EQ(ProgressManager::Instance().progress.lastTimeStampCoins, batchStamp);
+        }
+        third = now;
+    }
+    EXPECT_EQ(ProgressManager::Instance().progress.lastTimeStampCoins, third);
+    EXPECT_FALSE(panel.able);
+    // The shop opened again tells from the clock: a second short of three hours after the third view it
+    // still waits (a wait begun at an earlier view would be over), two seconds later a batch is there.
+    for (const auto& [at, able] : {std::pair{third + kBatchGap - 1, false}, std::pair{third + kBatchGap + 1, true}}) {
+        now = at;
+        LoadScene("Packs");
+        Step();
+        EXPECT_EQ(Get("PacketsManager").GetComponent<AdsPacketsManager>()->able, able) << at - third;
+    }
+}
+
 }  // namespace
 }  // namespace tw

@@ -212,6 +212,28 @@ TEST_F(PacketsManagerTest, PaymentIsTakenOnceAtTheCutAndSaved) {
     EXPECT_EQ(record().Stats_AllPacksOpened, 1);
 }
 
+// With coins for two packs the price check cannot hide a second charge.
+TEST_F(PacketsManagerTest, ASecondCutDuringTheRevealChargesNothingMore) {
+    test::BuildCharacters(Roster(4));
+    record().Coins = 250;
+    PacketsManager& shop = Shop(100);
+    Step();
+    shop.BuyPack();
+    StepSeconds(1.0f);
+    shop.OpenPack();
+    StepSeconds(0.5f);  // the reveal runs
+    shop.OpenPack();
+    shop.OpenPack();
+    EXPECT_EQ(record().Coins, 150);
+    EXPECT_EQ(shop.money, 150);
+    StepSeconds(4.0f);
+    EXPECT_EQ(record().Stats_AllPacksOpened, 1);
+    ProgressManager::ResetInstance();
+    ProgressManager::Instance().LoadProgress();
+    EXPECT_EQ(record().Coins, 150);
+    EXPECT_EQ(record().Stats_AllPacksOpened, 1);
+}
+
 TEST_F(PacketsManagerTest, CutCompletesOnlyAboveTheThresholdAndBackWaitsForTheReveal) {
     test::BuildCharacters(Roster(4));
     record().Coins = 250;

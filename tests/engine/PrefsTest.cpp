@@ -128,10 +128,7 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideAndDefaultsAreUsed) {
         "{\"ints\":{\"Rate\":1",
         "[1,2,3]",
         "{\"ints\":[]}",
-        "{\"ints\":{\"Rate\":\"1\"}}",
-        "{\"ints\":{\"Rate\":1.5}}",
-        "{\"ints\":{\"Rate\":4294967296}}",
-        "{\"strings\":{\"Background\":3}}",
+        "{\"strings\":[\"Cueva\"]}",
     };
     for (const std::string& bytes : damaged) {
         SCOPED_TRACE("prefs.json: '" + bytes + "'");
@@ -151,6 +148,64 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideAndDefaultsAreUsed) {
     ASSERT_TRUE(Prefs::Flush());
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("Rate"), 1);
+}
+
+TEST_F(PrefsTest, OneValueOfTheWrongKindIsOnlyThatValueLost) {
+    // Every other setting of the file is kept: the tutorial mark, a chosen key, the other volume, the theme.
+    const std::string bad[] = {
+        R"("MusicVolumePercent":50.5)", R"("MusicVolumePercent":"loud")", R"("MusicVolumePercent":4294967296)",
+        R"("MusicVolumePercent":-2147483649)", R"("MusicVolumePercent":null)", R"("MusicVolumePercent":[50])",
+    };
+    for (const std::string& value : bad) {
+        SCOPED_TRACE(value);
+        for (const fs::path& old : SetAsideFiles()) fs::remove(old);
+        const std::string bytes = R"({"ints":{"TutorialLaunched":1,)" + value +
+                                  R"(,"SFXVolumePercent":30,"ReduceMotion":1},"strings":{"KeyJump1":"W","Theme":"Cueva","Bad":7}})";
+        WriteFile(File(), bytes);
+
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("MusicVolumePercent", 100), 100);
+        EXPECT_FALSE(Prefs::HasKey("Bad"));
+        EXPECT_EQ(Prefs::GetInt("TutorialLaunched"), 1);
+        EXPECT_EQ(Prefs::GetInt("SFXVolumePercent"), 30);
+        EXPECT_EQ(Prefs::GetInt("ReduceMotion"), 1);
+        EXPECT_EQ(Prefs::GetString("KeyJump1"), "W");
+        EXPECT_EQ(Prefs::GetString("Theme"), "Cueva");
+        // The file as it was is kept aside, and the good values are in place at once (a kill now loses none).
+        std::vector<fs::path> aside = SetAsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(aside[0]), bytes);
+        const nlohmann::json now = nlohmann::json::parse(ReadFile(File()));
+        EXPECT_EQ(now["ints"]["TutorialLaunched"], 1);
+        EXPECT_FALSE(now["ints"].contains("MusicVolumePercent"));
+        EXPECT_EQ(now["strings"]["Theme"], "Cueva");
+    }
+}
+
+TEST_F(PrefsTest, AWrongValueThatCannotBeSetAsideIsNeverWrittenOver) {
+    const std::string bytes = R"({"ints":{"TutorialLaunched":1,"MusicVolumePercent":50.5}})";
+    // Find the rename that sets the file aside, then fail that one.
+    int setAside = 0;
+    {
+        WriteFile(File(), bytes);
+        test::FaultyFileOps counting;
+        Prefs::Reload();
+        for (std::size_t i = 0; i < counting.trace().size() && setAside == 0; ++i)
+            if (counting.trace()[i].find(".bad-") != std::string::npos && counting.trace()[i].rfind("Rename", 0) == 0)
+                setAside = static_cast<int>(i) + 1;
+    }
+    ASSERT_GT(setAside, 0);
+    for (const fs::path& old : SetAsideFiles()) fs::remove(old);
+    WriteFile(File(), bytes);
+    {
+        test::FaultyFileOps faulty;
+        faulty.FailAt(setAside, EACCES, false);
+        Prefs::Reload();
+    }
+    EXPECT_EQ(Prefs::GetInt("TutorialLaunched"), 1);
+    Prefs::SetInt("Rate", 1);
+    EXPECT_FALSE(Prefs::Flush());
+    EXPECT_EQ(ReadFile(File()), bytes);
 }
 
 TEST_F(PrefsTest, DamagedFileFallsBackToTheBackup) {

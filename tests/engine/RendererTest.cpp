@@ -357,6 +357,7 @@ TEST_F(RendererTest, AStillSceneIsNotDrawnAgainAndEveryKindOfChangeIs) {
         {"a sprite is tinted", [](StillScene& s, Camera&) { s.sun->color = Color(1, 0.5f, 0.5f, 1); }},
         {"a sprite fades", [](StillScene& s, Camera&) { s.sun->color.a = 0.5f; }},
         {"a sprite is mirrored", [](StillScene& s, Camera&) { s.sun->flipX = true; }},
+        {"a sprite is turned upside down", [](StillScene& s, Camera&) { s.sun->flipY = true; }},
         {"a sprite changes picture",
          [](StillScene& s, Camera&) { s.sun->sprite = Sprite::Create(Solid(30, 30, kGreen), {}, {0.5f, 0.5f}, 20.0f); }},
         {"a picture's pixels change",

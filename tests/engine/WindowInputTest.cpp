@@ -49,6 +49,31 @@ TEST(Window, LetterboxKeepsTheScreenShapeCentredInTheWindow) {
     }
 }
 
+TEST(Window, AScreenLargerThanTheDesktopIsFittedToItKeepingItsShape) {
+    struct Case {
+        Vector2 desktop, asked, opened;
+    };
+    const Case cases[] = {
+        {{1280, 2090}, {540, 960}, {540, 960}},        // fits: as asked
+        {{1280, 2090}, {1280, 2090}, {1280, 2090}},    // exactly
+        {{1280, 2090}, {8192, 8192}, {1280, 1280}},    // a square far too large
+        {{1280, 2090}, {1080, 2160}, {1045, 2090}},    // a tall phone on a tall desktop
+        {{1920, 1026}, {1080, 2160}, {513, 1026}},     // and on a landscape one
+        {{1920, 1026}, {8192, 100}, {1920, 23}},       // a wide strip
+        {{0, 0}, {8192, 8192}, {8192, 8192}},          // a desktop that says nothing: as asked
+    };
+    for (const Case& c : cases) {
+        const Vector2 opened = Window::FitInto(c.desktop, c.asked);
+        EXPECT_EQ(opened.x, c.opened.x) << c.asked.x << "x" << c.asked.y << " on " << c.desktop.x << "x" << c.desktop.y;
+        EXPECT_EQ(opened.y, c.opened.y) << c.asked.x << "x" << c.asked.y << " on " << c.desktop.x << "x" << c.desktop.y;
+    }
+    // The screen drawn keeps the asked size, sharp in the shrunk window, unless it is far too large.
+    EXPECT_EQ(Window::ScreenFor({1024, 729}, {1080, 1920}).y, 1920.0f);
+    EXPECT_EQ(Window::ScreenFor({1920, 1026}, {1440, 2560}).y, 2560.0f);
+    EXPECT_EQ(Window::ScreenFor({1280, 2090}, {8192, 8192}).x, 1280.0f);
+    EXPECT_EQ(Window::ScreenFor({1280, 2090}, {4096, 2160}).x, 1280.0f);
+}
+
 SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;

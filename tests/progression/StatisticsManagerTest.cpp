@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,23 @@ TEST_F(StatisticsManagerTest, AddsEachMatchAndItsDeathKindAndSaves) {
         EXPECT_EQ(calls[0].id, GPGSIds::leaderboard_score);
         EXPECT_EQ(calls[0].value, 57);
     }
+}
+
+TEST_F(StatisticsManagerTest, CountsNearTheLimitStayAtTheLimit) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    StatisticsManager& stats = Build();
+    record().Stats_Steps = kMax - 10;
+    record().Stats_GamesPlayed = kMax;
+    record().Stats_HoleDeaths = kMax;
+    (*record().Stats_CharacterGamesPlayed)["Kuby_Kuby"] = kMax;
+    stats.SaveStatistics(57, 9, 4, 31, u'u', "Kuby_Kuby");
+
+    const GameProgress saved = Restart();
+    EXPECT_EQ(saved.Stats_Steps, kMax);
+    EXPECT_EQ(saved.Stats_GamesPlayed, kMax);
+    EXPECT_EQ(saved.Stats_HoleDeaths, kMax);
+    EXPECT_EQ((*saved.Stats_CharacterGamesPlayed)["Kuby_Kuby"], kMax);
+    EXPECT_EQ(saved.Stats_Jumps, 9);
 }
 
 // The board lists real climbs only: an empty run and a lesson still count as games, off the board.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +169,24 @@ TEST_F(Match, EndWritesRecordCoinsAndTotalsThenShowsTheGameOverMenu) {
     EXPECT_EQ(saved.Coins, 608);
     EXPECT_EQ(saved.Stats_AllTimeCoins, 28);
     EXPECT_EQ(*saved.lastMatchesScore, (std::vector<int32_t>{100}));
+}
+
+TEST_F(Match, CoinsAndTotalsNearTheLimitStayAtTheLimit) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    record().Coins = kMax - 2;
+    record().Stats_AllTimeCoins = kMax - 1;
+    Play();
+    for (int i = 0; i < 5; ++i) gameManager->AddCoin();
+    for (int i = 0; i < 100; ++i) gameManager->AddScore();  // and the milestone's five
+    WrongMove();
+    FinishEnd();
+    hud->UpdateMoney();
+    StepSeconds(0.5f);
+    EXPECT_EQ(hud->MoneyText->text, std::to_string(kMax));
+
+    const GameProgress saved = ReloadedRecord();
+    EXPECT_EQ(saved.Coins, kMax);
+    EXPECT_EQ(saved.Stats_AllTimeCoins, kMax);
 }
 
 class NewRecord : public Match, public ::testing::WithParamInterface<int> {};

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -160,6 +161,35 @@ TEST_F(ProgressManagerTest, SavedProgressLoadsBackWithTheMapInItsOrder) {
     EXPECT_EQ(*read.Stats_CharacterGamesPlayed_Count, (std::vector<int32_t>{4, 10, 1}));
     EXPECT_EQ(*read.Stats_CharacterGamesPlayed, saved);
     EXPECT_TRUE(read.hash.empty());
+}
+
+TEST_F(ProgressManagerTest, StoredValuesOutOfTheirRangeAreHeldToItOnLoad) {
+    GameProgress stored;
+    stored.saveVersion = 2;
+    stored.appVersion = Manager().runningAppVersion;
+    stored.Coins = -50;
+    stored.HighScore = 120;
+    stored.Stats_GamesPlayed = std::numeric_limits<int32_t>::min();
+    stored.Stats_Steps = 42;
+    stored.MissionRefresh = 9;
+    stored.Mission2Completed = -3;
+    stored.Mission1 = -20;
+    *stored.lastMatchesScore = {5, -7};
+    *stored.Stats_CharacterGamesPlayed_Name = {"Kuby_Kuby"};
+    *stored.Stats_CharacterGamesPlayed_Count = {-1};
+    Put(path, DataSerializer::Serialize(stored));
+
+    const GameProgress& read = Relaunch().progress;
+    EXPECT_EQ(read.Coins, 0);
+    EXPECT_EQ(read.HighScore, 120);
+    EXPECT_EQ(read.Stats_GamesPlayed, 0);
+    EXPECT_EQ(read.Stats_Steps, 42);
+    EXPECT_EQ(read.MissionRefresh, 1);
+    EXPECT_EQ(read.Mission2Completed, 0);
+    EXPECT_EQ(read.Mission1, -1);
+    EXPECT_EQ(*read.lastMatchesScore, (std::vector<int32_t>{5, 0}));
+    EXPECT_EQ((*read.Stats_CharacterGamesPlayed)["Kuby_Kuby"], 0);
+    EXPECT_TRUE(BadFiles().empty()) << "a value held to its range is no damage";
 }
 
 TEST_F(ProgressManagerTest, SaveToCloudFlagWritesTheSameFile) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,7 @@
 #include "run/StepManager.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneList.h"
+#include "support/ReducedMotion.h"
 #include "SceneWorld.h"
 #include "words/Language.h"
 #include "words/LocalizationManager.h"
@@ -271,6 +273,28 @@ TEST_F(GameScene, EachMoveAnswersAtOnceClimbsOneStepAndTheHudFollows) {
     EXPECT_GT(Match().crouchs, 0);
     EXPECT_LT(Match().BarSize, 1.0f);
     EXPECT_FLOAT_EQ(Get("TimeBar").FindChild("Fill")->GetComponent<Image>()->fillAmount, Match().BarSize);
+}
+
+TEST_F(GameScene, TheTimeBarsStripesDriftUnlessMotionIsReduced) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        std::optional<test::ReducedMotion> motion;
+        if (reduced) motion.emplace();
+        Open();
+        WaitForInput();
+        PlayMoves(1);  // the bar runs
+        Transform& stripes = Get("Stripes").transform();
+        float lowest = stripes.localPosition.x, highest = lowest;
+        for (int frame = 0; frame < 30; ++frame) {
+            Step();
+            lowest = std::min(lowest, stripes.localPosition.x);
+            highest = std::max(highest, stripes.localPosition.x);
+        }
+        if (reduced)
+            EXPECT_EQ(lowest, highest) << "the stripes held still";
+        else
+            EXPECT_GT(highest - lowest, 1.0f) << "the stripes drift";
+    }
 }
 
 TEST_F(GameScene, PausingBringsThePauseMenuOnScreenAndHoldsTheMatch) {

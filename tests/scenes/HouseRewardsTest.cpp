@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "collection/AdsPacketsManager.h"
 #include "collection/CharacterShop.h"
@@ -177,6 +179,21 @@ TEST_F(NewMissions, ASkippedCardChangesNothingAndTheBackButtonStillWorks) {
     EXPECT_EQ(Menu().state, menuState::main);
 }
 
+// Closing the window saves as the game quits: a card still counting down is a skipped one.
+TEST_F(NewMissions, AQuitWhileTheCardCountsDownLeavesTheDaysRefreshUnspent) {
+    OpenMissionsPage();
+    const Slots before = Read();
+    AcceptOffer();
+    ASSERT_TRUE(Card().IsOpen());
+    StepSeconds(2.0f);
+    ASSERT_FALSE(Card().collectButton->gameObject().activeInHierarchy());
+    engine().SetApplicationFocus(false);  // what a window close does last
+    const GameProgress saved = Reloaded();
+    EXPECT_EQ(saved.MissionRefresh, 0);
+    EXPECT_EQ(saved.Mission1, before.id[0]);
+    EXPECT_EQ(saved.Mission3, before.id[2]);
+}
+
 TEST_F(NewMissions, ACollectedCardRedrawsTheUncompletedMissionsOnceADay) {
     OpenMissionsPage();
     Record().Mission2Completed = 1;  // a finished mission keeps its slot
@@ -342,6 +359,54 @@ TEST_F(ShopCounter, ABoughtCharacterIsUnlockedAsFromAPackInOneSaveAndNeverSoldTw
     EXPECT_FALSE(shop.PanelOpen());
     EXPECT_FALSE(shop.Buy(name));
     EXPECT_EQ(Record().Coins, 1200 - shop.price);
+}
+
+TEST_F(ShopCounter, NoToTheQuestionLeavesTheCharacterLockedAndTheCoinsAsTheyWere) {
+    CharacterShop& shop = OpenShop(1200);
+    const std::string name = First(shop).codeName;
+    const GameProgress before = Reloaded();
+    Click(First(shop).priceButton);
+    ASSERT_TRUE(shop.PanelOpen());
+    Click(shop.noButton);
+    Step();
+    EXPECT_FALSE(shop.PanelOpen());
+    EXPECT_FALSE(Characters::instance->isCharacterUnlocked(name));
+    EXPECT_EQ(Record().Coins, 1200);
+    EXPECT_TRUE(First(shop).priceButton->gameObject().activeInHierarchy());
+    const GameProgress saved = Reloaded();
+    EXPECT_EQ(saved.Coins, before.Coins);
+    EXPECT_EQ(*saved.UnlockedCharacters, *before.UnlockedCharacters);
+}
+
+TEST_F(ShopCounter, APurchaseWhoseSaveFailsIsNotMadeAndSaysSo) {
+    CharacterShop& shop = OpenShop(1200);
+    Characters& roster = *Characters::instance;
+    const std::string name = First(shop).codeName;
+    const std::vector<std::string> unlocked = roster.UnlockedCharacters, locked = roster.LockedCharacters;
+    Click(First(shop).priceButton);
+    {
+        test::FaultyFileOps full;
+        full.FailAt(1, ENOSPC, true);
+        Click(shop.yesButton);
+    }
+    EXPECT_EQ(shop.panelText->text.find("album"), std::string::npos) << shop.panelText->text;
+    EXPECT_NE(shop.panelText->text.find("cannot be saved"), std::string::npos) << shop.panelText->text;
+    EXPECT_FALSE(shop.playButton->gameObject().activeSelf());
+    EXPECT_TRUE(shop.okButton->gameObject().activeSelf());
+    EXPECT_FALSE(roster.isCharacterUnlocked(name));
+    EXPECT_EQ(roster.UnlockedCharacters, unlocked);
+    EXPECT_EQ(roster.LockedCharacters, locked);
+    EXPECT_EQ(Record().Coins, 1200);
+    EXPECT_EQ(std::count(Record().UnlockedCharacters->begin(), Record().UnlockedCharacters->end(), name), 0);
+    EXPECT_TRUE(First(shop).priceButton->gameObject().activeInHierarchy());
+
+    // With room again the same purchase goes through.
+    Click(shop.okButton);
+    Step();
+    Click(First(shop).priceButton);
+    Click(shop.yesButton);
+    EXPECT_TRUE(roster.isCharacterUnlocked(name));
+    EXPECT_EQ(Reloaded().Coins, 1200 - shop.price);
 }
 
 // Keys alone reach a character scrolled out of the list's view, and buy it.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +65,13 @@ protected:
         StepSeconds(0.8f);
     }
 };
+
+TEST(LocalDate, EveryTimeTheServiceKeepsMakesADateAndOthersNone) {
+    for (std::int64_t t : {std::int64_t{0}, std::int64_t{86400}, LocalGamesService::kLatestTime})
+        EXPECT_EQ(LocalDateText(t).size(), 10u) << t;
+    for (std::int64_t t : {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()})
+        EXPECT_EQ(LocalDateText(t), "") << t;
+}
 
 TEST_F(GamesServiceMenu, TheDesktopPlayerIsSignedInFromTheStartAndTheirButtonOpensTheirAchievements) {
     LaunchOffline();

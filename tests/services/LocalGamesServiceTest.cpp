@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
+#include "support/FaultyFileOps.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
 
@@ -106,6 +110,59 @@ TEST_F(LocalGamesServiceTest, AHandEditedBoardIsPutInOrderAndCut) {
     EXPECT_EQ(service.Scores().front().score, 29);
     EXPECT_EQ(service.Scores().back().score, 10);
     EXPECT_TRUE(SetAside().empty());
+}
+
+TEST_F(LocalGamesServiceTest, ValuesOutOfRangeAreHeldToItAndImpossibleScoresLeftOff) {
+    test::WriteFileBytes(path, R"({"achievements": {"a": 18446744073709551615, "b": -40, "c": 4611686018427387904, "d": 86400},
+        "leaderboard": [{"score": 18446744073709551615, "time": 1, "character": "max"},
+                        {"score": -3, "time": 1, "character": "negative"},
+                        {"score": 1099511627776, "time": 1, "character": "huge"},
+                        {"score": 57, "time": 9223372036854775807, "character": "far"},
+                        {"score": 12, "time": -9223372036854775807, "character": "early"}]})");
+    LocalGamesService service(path);
+    EXPECT_TRUE(SetAside().empty()) << "a value held to its range is no damage";
+    ASSERT_EQ(service.Scores().size(), 2u);
+    EXPECT_EQ(service.Scores()[0].character, "far");
+    EXPECT_EQ(service.Scores()[0].time, LocalGamesService::kLatestTime);
+    EXPECT_EQ(service.Scores()[1].time, 0);
+    EXPECT_EQ(service.UnlockTime("a"), LocalGamesService::kLatestTime);
+    EXPECT_EQ(service.UnlockTime("b"), 0);
+    EXPECT_EQ(service.UnlockTime("c"), LocalGamesService::kLatestTime);
+    EXPECT_EQ(service.UnlockTime("d"), 86400);
+    EXPECT_EQ(service.AddScore(-1, 5, "x"), std::nullopt);
+    EXPECT_EQ(service.AddScore(std::int64_t{1} << 40, 5, "x"), std::nullopt);
+    EXPECT_EQ(service.Scores().size(), 2u);
+}
+
+TEST_F(LocalGamesServiceTest, AnUnlockOrScoreWhoseWriteFailedIsNotReportedAsKeptAndIsLoggedOnce) {
+    LocalGamesService service(path);
+    ASSERT_TRUE(service.Unlock("first", 10));
+    ASSERT_EQ(service.AddScore(30, 10, "Kuby_Kuby"), 0u);
+    const std::string onDisk = test::ReadFileBytes(path).value_or("");
+    const bool wasQuiet = Log::SetQuiet(false);
+    ::testing::internal::CaptureStderr();
+    {
+        test::FaultyFileOps full;
+        full.FailAt(1, ENOSPC, true);
+        EXPECT_FALSE(service.Unlock("a", 20));
+        EXPECT_FALSE(service.IsUnlocked("a"));
+        for (int score : {50, 40, 60}) EXPECT_EQ(service.AddScore(score, 20, "Kuby_Kuby"), std::nullopt) << score;
+        EXPECT_EQ(service.Scores().size(), 1u);
+        EXPECT_TRUE(service.writeFailing());
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    Log::SetQuiet(wasQuiet);
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("Could not write"); at != std::string::npos; at = log.find("Could not write", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_EQ(test::ReadFileBytes(path), onDisk);
+
+    // Once the disk has room, the same unlock and a score are kept and reported so.
+    EXPECT_TRUE(service.Unlock("a", 30));
+    EXPECT_EQ(service.AddScore(60, 30, "Kuby_Kuby"), 0u);
+    EXPECT_FALSE(service.writeFailing());
+    EXPECT_EQ(LocalGamesService(path).UnlockTime("a"), 30);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ constexpr double kSkipX = 0.837, kSkipY = 0.9375;       // the tutorial's skip c
 constexpr double kSkipLeft = 0.76, kSkipRight = 0.91;   // inside its face
 constexpr double kSkipTop = 0.915, kSkipBottom = 0.96;
 constexpr double kMiddleX = 0.5, kMiddleY = 0.55;       // open ground in a match
+constexpr double kPacksX = 0.72, kPacksY = 0.665;       // the home page's Packs button
 
 // Generous for a sanitizer build, which starts several times slower; every wait ends as soon as it holds.
 constexpr double kStartSeconds = 60.0;
@@ -104,6 +105,12 @@ TEST_F(WindowPlay, AFirstLaunchSkipsEveryLessonByClicksAndReachesTheOpenGame) {
     EXPECT_EQ(record->Stats_GamesPlayed, 1);
     EXPECT_EQ(record->Stats_TimeDeaths, 1) << "the open match ended by a move nobody made";
     EXPECT_EQ(session.SavedPref("TutorialLaunched"), 1) << "the next launch would send the player back to the lessons";
+
+    // The next launch opens the menu unlocked: a button the first launch had locked leads on.
+    ASSERT_TRUE(session.StopGame());
+    Open({}, "MainMenu");
+    session.Click(kPacksX, kPacksY);
+    EXPECT_TRUE(session.WaitForScene("Packs", 20.0)) << "the menu is still locked:\n" << session.GameLog();
 }
 
 TEST_F(WindowPlay, MatchesPlayedByKeysAndByMouseAreSaved) {
@@ -217,13 +224,35 @@ TEST_F(WindowPlay, FullScreenOnAndOffShowsThePictureAsBefore) {
     Open({"--scene", "MainMenu"}, "MainMenu");
     const Shot before = session.Capture();
     ASSERT_FALSE(before.empty());
+    const std::pair<int, int> windowed = session.WindowSize();
     session.Key("F11");
     session.WaitForStillPicture(3.0);
+    // Full screen really happened: the window covers the display, and the picture changed.
+    EXPECT_EQ(session.WindowSize(), session.DisplaySize()) << "F11 did not go full screen";
+    EXPECT_GT(session.Capture().DifferenceFrom(before), 0.1);
     session.Key("F11");
     session.WaitForStillPicture(5.0);
+    EXPECT_EQ(session.WindowSize(), windowed);
     const Shot after = session.Capture();
     // The menu twinkles a little; a mis-scaled or shifted picture differs almost everywhere.
     EXPECT_LT(after.DifferenceFrom(before), 0.03);
+}
+
+TEST_F(WindowPlay, AScreenAskedLargerThanTheDisplayIsFittedToItAndStillEndsOnRequest) {
+    Open({"--size", "8192x8192", "--scene", "MainMenu"}, "MainMenu");
+    const auto [width, height] = session.WindowSize();
+    const auto [displayWidth, displayHeight] = session.DisplaySize();
+    EXPECT_LE(width, displayWidth);
+    EXPECT_LE(height, displayHeight);
+    EXPECT_EQ(width, height) << "the square shape is kept";
+    EXPECT_NE(session.GameLog().find("--size 8192x8192 does not fit on the screen; the window opens at " +
+                                     std::to_string(width) + "x" + std::to_string(height)),
+              std::string::npos)
+        << session.GameLog();
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(session.StopGame(10.0)) << "SIGTERM did not end the game";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+    EXPECT_EQ(session.exitCode(), 0);
 }
 
 // A second launch on the same data folder (a double click on the launcher does it) would overwrite the

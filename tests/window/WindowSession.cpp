@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -223,14 +224,26 @@ std::optional<int> WindowSession::PressAndWaitForSecondCopy(const std::string& w
 
 std::string WindowSession::SecondCopyLog() const { return ReadFile(m_data.File("second.log")); }
 
-bool WindowSession::StopGame() {
+bool WindowSession::StopGame(double seconds) {
     if (m_game <= 0) return true;
-    ::kill(m_game, SIGTERM);  // SDL turns it into a quit event: the game saves and leaves as on closing
-    const bool ended = WaitFor(m_game, 30.0).has_value();
-    if (!ended) Stop(m_game, 1.0);
+    ::kill(m_game, SIGTERM);  // the game saves and leaves as on closing its window
+    const std::optional<int> status = WaitFor(m_game, seconds);
+    m_exitCode = status && WIFEXITED(*status) ? std::optional<int>(WEXITSTATUS(*status)) : std::nullopt;
+    if (!status) Stop(m_game, 1.0);
     m_game = -1;
     m_windowId.clear();
-    return ended;
+    return status.has_value();
+}
+
+std::pair<int, int> WindowSession::WindowSize() {
+    const Geometry g = WindowGeometry();
+    return {g.width, g.height};
+}
+
+std::pair<int, int> WindowSession::DisplaySize() const {
+    int width = 0, height = 0;
+    if (auto text = Run({"xdotool", "getdisplaygeometry"})) std::sscanf(text->c_str(), "%d %d", &width, &height);
+    return {width, height};
 }
 
 bool WindowSession::WaitForScene(const std::string& scene, double seconds) {

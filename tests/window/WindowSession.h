@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "save/GameProgress.h"
@@ -43,8 +44,14 @@ public:
     bool StartDisplay();
     /// Starts the game with these options (the data folder is added) and waits for its window.
     bool StartGame(const std::vector<std::string>& options);
-    /// Ends the game as closing its window does and waits for it; false when it had to be killed.
-    bool StopGame();
+    /// Ends the game as closing its window does (SIGTERM) and waits up to `seconds` for it; false when it
+    /// had to be killed.
+    bool StopGame(double seconds = 30.0);
+    /// The exit code of the game StopGame ended; none when it was killed or died of a signal.
+    std::optional<int> exitCode() const { return m_exitCode; }
+    /// The game window's size and the display's, in pixels.
+    std::pair<int, int> WindowSize();
+    std::pair<int, int> DisplaySize() const;
 
     /// Starts another copy of the game on the same data folder and display, and waits for a window of it
     /// (one named as the game's, other than the game's own); that window's id, empty when none showed.
@@ -102,6 +109,7 @@ private:
     int m_gameWidth = 540;
     int m_gameHeight = 960;
     std::string m_error;
+    std::optional<int> m_exitCode;
 };
 
 }  // namespace tw::test

@@ -203,6 +203,10 @@ TEST_F(WindowPlay, TheAlbumReachedByKeysFromTheGameOverIsLeftByTheBackKey) {
     session.Key("Up");
     ASSERT_TRUE(WaitForMatches(1, 10.0)) << session.GameLog();
     session.WaitForStillPicture(4.0);
+    // The menu comes up a moment after the end and takes no key in its first 0.7 s: a picture that
+    // holds still before it (the figure landed) is no sign that the menu listens yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    session.WaitForStillPicture(4.0);
     // From Play again down to the album, in the middle of the row of round buttons.
     session.Key("Down");
     BetweenMoves();

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/SceneManager.h"
 #include "progression/Characters.h"
 #include "progression/MissionSet.h"
 #include "save/ProgressManager.h"
@@ -44,6 +45,9 @@ ProgressManager& MissionManager::progressManager() { return ProgressManager::Ins
 int MissionManager::Today() { return SystemClock::Today().day; }
 
 void MissionManager::Awake() {
+    m_redrawReward = RewardHandlers::OnReward(rewardedVideoType::missions, RewardStep::settle, [this] {
+        if (SceneManager::ActiveSceneName() == "MainMenu") Assign3Missions(0);
+    });
     MissionsDatabase.clear();
     for (const Mission& m : missions) {
         if (MissionsDatabase.contains(m.ID)) {
@@ -254,7 +258,11 @@ void MissionManager::CheckMissions(int steps, int jumps, int crouchs, const std:
         }
         const int target = m->target();
         if (m->oneRun) {
-            if (count >= target) MissionAccomplished(n, *m);
+            // The best run so far is kept, so the slot reads "80 / 100" rather than a bare flag.
+            if (count >= target)
+                MissionAccomplished(n, *m);
+            else if (count > slot.progress)
+                MissionAdvance(n, count);
         } else {
             const int actual = slot.progress + count;
             if (actual < target)

@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "run/LevelSkin.h"
+#include "services/RewardHandlers.h"
 
 namespace tw {
 
@@ -85,6 +86,12 @@ public:
     void EndGame();
     void PauseGame();
     void ContinueGame();
+    /// The on-screen pause and continue buttons: through the match's replay boundary, which applies
+    /// them (the *Now forms) after this frame's updates.
+    void PauseButton();
+    void ContinueButton();
+    void PauseButtonNow();
+    void ContinueButtonNow();
     void DelayStartFromPause();
     void continueMatch();
     void continueMatch2() { posibleContinue = false; }
@@ -120,8 +127,10 @@ protected:
     /// The end routine, when the match beat the stored high score.
     virtual void OnNewRecord() {}
     /// The end routine, after the match went into the lifetime statistics.
-    virtual void AfterStatistics() {}
+    virtual void AfterStatistics();
     virtual void LogPlayedCharacter();
+    /// Whether the match's score goes on the leaderboard (a lesson's climb does not).
+    virtual bool PostsScore() const { return true; }
     /// Whether the end routine waits one more frame after the final save.
     virtual bool WaitsFrameAtEnd() const { return false; }
 
@@ -148,6 +157,10 @@ private:
 
     /// Coins of this match already added to the all-time total (a continued match ends twice).
     int m_allTimeCoinsCounted = 0;
+    /// The match's part of an advert's end: a revive continues it, the between-match advert's close
+    /// shows the game-over menu. Held only by the match's instance.
+    RewardHandlers::Registration m_reviveReward;
+    RewardHandlers::Registration m_advertClosed;
 };
 
 }  // namespace tw

@@ -81,6 +81,9 @@ void BuildPanels(GameObject& canvas, MenuManager& menu);
 /// The controls page, opened by the settings page's controls button.
 void BuildControlsPage(GameObject& canvas, MenuManager& menu);
 
+/// A dot on the home page's missions button while a mission's reward waits to be collected.
+void AddMissionsDot(Button& missions);
+
 /// The six language flags, in language-index order (English, Spanish, Portuguese, French, German,
 /// Italian), drawn at `width` x `height`.
 ArtCache::Picture FlagArt(int index, int width, int height);

@@ -4,15 +4,22 @@
 #include <optional>
 #include <string>
 
+#include "content/BadgeArt.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/FocusScope.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "engine/TextField.h"
 #include "progression/Characters.h"
+#include "progression/PlayDay.h"
 #include "progression/Skin.h"
+#include "run/ReplayStore.h"
 #include "scenes/MainMenuBuilders.h"
 #include "scenes/SceneKit.h"
+#include "services/BoardSetup.h"
 #include "services/GPGSIds.h"
 #include "services/LocalGamesService.h"
 #include "services/ServiceScreens.h"
@@ -50,9 +57,6 @@ constexpr Color kBadgeColors[] = {
     Color::Hex(0xFFB300), Color::Hex(0xF06292), Color::Hex(0x8D6E63), Color::Hex(0xFFCA28), Color::Hex(0x29B6F6),
     Color::Hex(0xEC407A), Color::Hex(0x66BB6A), Color::Hex(0xAB47BC), Color::Hex(0x78909C), Color::Hex(0xFFA726),
 };
-constexpr Icon kBadgeIcons[] = {Icon::play,  Icon::arrowRight, Icon::arrowLeft, Icon::pause, Icon::star,
-                                Icon::star,  Icon::album,      Icon::share,     Icon::star,  Icon::soundOn,
-                                Icon::musicOn, Icon::album,    Icon::album,     Icon::lock,  Icon::home};
 
 Text& Line(GameObject& parent, const std::string& name, const Place& place, const std::string& text, int size,
            FontStyle style, Color color, TextAnchor alignment, int smallest) {
@@ -66,9 +70,19 @@ void Badge(GameObject& parent, const Place& place, int index, bool unlocked) {
     // Every locked badge is the same grey disc.
     const std::string look = unlocked ? "badge" + std::to_string(index) : std::string("badgelocked");
     Image& disc = Picture(parent, "Badge", place, PillArt(side, side, fill, look));
-    Image& glyph = Picture(disc.gameObject(), "Glyph", Centred({0, 0}, {side * 0.55f, side * 0.55f}),
-                           Art().IconGlyph(unlocked ? kBadgeIcons[index] : Icon::lock));
+    // Each achievement its own picture; a locked one only its padlock.
+    ArtCache::Picture motif = unlocked ? Art().Get("badge/motif/" + std::to_string(index),
+                                                   [index] { return BadgeArt::Motif(index); })
+                                       : Art().IconGlyph(Icon::lock);
+    Image& glyph = Picture(disc.gameObject(), "Glyph", Centred({0, 0}, {side * 0.7f, side * 0.7f}), std::move(motif));
     glyph.color = unlocked ? Color::white() : Color::Hex(0xF4F2F8);
+}
+
+/// `face` with its glyph level with the caption on a face `height` tall: the middle of the face above
+/// the lip its art keeps at the bottom.
+ButtonFace LevelFace(ButtonFace face, float height) {
+    face.iconInset = {40.0f, (0.93f * height - 8.0f) * 0.5f - face.iconSize * 0.5f};
+    return face;
 }
 
 /// The backdrop that takes every touch, the page's panel, its title and its close button.
@@ -82,10 +96,8 @@ GameObject& SheetFrame(GameObject& sheet, const std::string& titleKey, const std
     Line(page, "Title", FromTopLeft(50, 50, {620, 110}), TextOr(titleKey, english), 72, FontStyle::Bold, kInk,
          TextAnchor::MiddleLeft, 44);
     constexpr Vector2 kClose{420.0f, 124.0f};
-    ButtonFace face{ButtonColor::blue, Icon::close, TextOr("serviceCloseButton", "Close"), 44};
-    // Level with the caption: the middle of the face above the lip its art keeps at the bottom.
-    face.iconInset = {40.0f, (0.93f * kClose.y - 8.0f) * 0.5f - face.iconSize * 0.5f};
-    CaptionButton(page, "CloseButton", AlongBottom(34, kClose), face);
+    CaptionButton(page, "CloseButton", AlongBottom(34, kClose),
+                  LevelFace({ButtonColor::blue, Icon::close, TextOr("serviceCloseButton", "Close"), 44}, kClose.y));
     return page;
 }
 
@@ -114,14 +126,44 @@ void BuildAchievements(GameObject& sheet) {
              TextOr(stem + "Title", stem), 36, FontStyle::Bold, unlocked ? kInk : kMuted, TextAnchor::MiddleLeft, 24);
         Line(row, "Date", FromTopRight(0, 0, {kDateWidth, 48}),
              unlocked ? LocalDateText(*when) : TextOr("achievementLocked", "Locked"), 30, FontStyle::Normal,
-             unlocked ? Color::Hex(0x2E7D32) : kLockedGrey, TextAnchor::MiddleRight, 18);
+             unlocked ? Color::Hex(0x2E7D32) : kLockedGrey, TextAnchor::MiddleRight, 24);
         Line(row, "Description", FromTopLeft(kTextLeft, 48, {kRowWidth - kTextLeft, 40}), TextOr(stem + "Desc", ""), 28,
-             FontStyle::Normal, unlocked ? kInk : kLockedGrey, TextAnchor::MiddleLeft, 18);
+             FontStyle::Normal, unlocked ? kInk : kLockedGrey, TextAnchor::MiddleLeft, 24);
     }
+}
+
+/// The best kept replay of the classic climb, of rush and of today's climb: the one Watch plays.
+std::optional<MatchSetup> BestKeptReplay() {
+    std::optional<MatchSetup> best;
+    int bestScore = -1;
+    const MatchSetup today{MatchMode::Daily, 0, PlayDay::Text(PlayDay::UtcToday())};
+    for (const MatchSetup& setup : {MatchSetup{MatchMode::Classic, 0, ""}, MatchSetup{MatchMode::Rush, 0, ""}, today}) {
+        if (const std::optional<Replay> kept = ReplayStore::LoadBest(setup); kept && kept->result.score > bestScore) {
+            bestScore = kept->result.score;
+            best = setup;
+        }
+    }
+    return best;
+}
+
+/// "Watch" beside the title: the player's best kept replay, played back in the game.
+void WatchButton(GameObject& page) {
+    const std::optional<MatchSetup> best = BestKeptReplay();
+    if (!best) return;
+    constexpr Vector2 kWatch{320.0f, 124.0f};
+    ButtonFace face{ButtonColor::green, Icon::play, TextOr("watchReplayButton", "Watch"), 44};
+    // Level with the caption, as on the close button.
+    face.iconInset = {30.0f, (0.93f * kWatch.y - 8.0f) * 0.5f - face.iconSize * 0.5f};
+    Button& button = CaptionButton(page, "WatchButton", FromTopRight(50, 40, kWatch), face);
+    button.onClick.push_back([setup = *best] {
+        if (ServiceScreens::instance) ServiceScreens::instance->Close();
+        ReplayStore::Watch(setup);
+    });
 }
 
 void BuildLeaderboard(GameObject& sheet) {
     GameObject& page = SheetFrame(sheet, "leaderboardButton", "Leaderboard");
+    WatchButton(page);
     const auto& scores = LocalGamesService::Current().Scores();
     if (scores.empty()) {
         Line(page, "Empty", AlongTop(700, {kPanelWidth - 120, 200}), TextOr("leaderboardEmpty", "No scores yet."), 44,
@@ -155,7 +197,7 @@ void BuildLeaderboard(GameObject& sheet) {
         Line(row, "Score", FromTopLeft(200, 0, {300, kRowHeight}), std::to_string(s.score), best ? 44 : 38,
              FontStyle::Bold, kInk, TextAnchor::MiddleLeft, 22);
         Line(row, "Date", FromTopRight(20, 0, {300, kRowHeight}), LocalDateText(s.time), 30, FontStyle::Normal,
-             kMuted, TextAnchor::MiddleRight, 18);
+             kMuted, TextAnchor::MiddleRight, 24);
     }
 }
 
@@ -165,10 +207,60 @@ void BuildPrivacy(GameObject& sheet) {
          TextOr("privacyText", "This game collects nothing."), 44, FontStyle::Normal, kInk, TextAnchor::UpperLeft, 26);
 }
 
+/// Whether to post runs to the online board, and under which name: asked once, typed by the player
+/// (never their account's name), checked before it is kept.
+void BuildBoardQuestion(GameObject& sheet) {
+    GameObject& page = SheetFrame(sheet, "boardQuestionTitle", "Online board");
+    std::string body = TextOr("boardQuestionBody",
+                              "Post your best runs to the online board at {0}? Other players see them with your name. "
+                              "Every run is checked by its replay.");
+    if (const std::size_t at = body.find("{0}"); at != std::string::npos) body.replace(at, 3, BoardSetup::Url());
+    Line(page, "Body", FromTopLeft(60, 200, {kPanelWidth - 120, 420}), body, 44, FontStyle::Normal, kInk,
+         TextAnchor::UpperLeft, 26);
+    Line(page, "NameLabel", FromTopLeft(60, 660, {kPanelWidth - 120, 70}), TextOr("boardNameLabel", "Your name on the board"),
+         40, FontStyle::Bold, kInk, TextAnchor::MiddleLeft, 24);
+    Image& well = Picture(page, "NameField", FromTopLeft(60, 740, {kPanelWidth - 120, 110}),
+                          WellArt(static_cast<int>(kPanelWidth - 120), 110, 30, kWellFill, kWellEdge, "namefield"), false);
+    Text& typed = Line(well.gameObject(), "Typed", FromTopLeft(30, 0, {kPanelWidth - 180, 110}), "", 48, FontStyle::Bold,
+                       kInk, TextAnchor::MiddleLeft, 28);
+    auto& field = well.gameObject().AddComponent<TextField>();
+    field.label = &typed;
+    field.maxCharacters = BoardSetup::kMaxNameLength;
+    field.value = BoardSetup::CleanName(Prefs::GetString(BoardSetup::kNamePref));
+    Text& hint = Line(page, "NameHint", FromTopLeft(60, 860, {kPanelWidth - 120, 60}),
+                      TextOr("boardNameHint", "1 to 16 letters, digits or spaces"), 32, FontStyle::Normal, kMuted,
+                      TextAnchor::MiddleLeft, 20);
+
+    const Ref<TextField> name = &field;
+    const Ref<Text> hintRef = &hint;
+    Button& yes = CaptionButton(page, "AgreeButton", Centred({-235, -180}, {430, 130}),
+                                LevelFace({ButtonColor::green, Icon::play, TextOr("boardAgree", "Post my runs"), 40}, 130));
+    Button& no = CaptionButton(page, "DeclineButton", Centred({235, -180}, {430, 130}),
+                               LevelFace({ButtonColor::grey, Icon::close, TextOr("boardDecline", "No, thanks"), 40}, 130));
+    if (FocusScope* scope = sheet.GetComponent<FocusScope>()) scope->firstSelected = &yes;
+    // Closing the sheet any other way is a no as well: the question is asked once.
+    if (ServiceScreens::instance) ServiceScreens::instance->closing = [] { BoardSetup::Answer(false, {}); };
+    yes.onClick.push_back([name, hintRef] {
+        if (!name || BoardSetup::CleanName(name->value).empty()) {
+            if (hintRef) hintRef->color = Color::Hex(0xC62828);
+            return;
+        }
+        const std::string chosen = name->value;
+        if (ServiceScreens::instance) {
+            ServiceScreens::instance->closing = nullptr;
+            ServiceScreens::instance->Close();
+        }
+        BoardSetup::Answer(true, chosen);
+    });
+    no.onClick.push_back([] {
+        if (ServiceScreens::instance) ServiceScreens::instance->Close();
+    });
+}
+
 void BuildBanner(GameObject& banner, const std::string& id) {
     constexpr float kWidth = 900.0f, kHeight = 140.0f;
-    // Below the match's top bar (score, pause, coins and time bar end 300 units down).
-    constexpr float kTop = 320.0f;
+    // Below the match's top bar (score, pause, coins and time bar end 300 units down) with room to spare.
+    constexpr float kTop = 340.0f;
     RectTransform& rt = RectTransform::Of(banner);
     rt.SetAnchors({0.5f, 1}, {0.5f, 1});
     rt.SetPivot({0.5f, 1});
@@ -211,12 +303,15 @@ void BuildServiceScreens(Scene& scene) {
     screens.canvas = &canvas;
     screens.bannerSlideSeconds = 0.35f;
     screens.bannerHoldSeconds = 2.6f;
-    screens.bannerRise = 480.0f;
+    // In from the side, under the match's counters: dropping from the top it passed over the coins.
+    screens.bannerRise = 0.0f;
+    screens.bannerShift = 1200.0f;
     screens.buildSheet = [](GameObject& sheet, ServiceScreens::Sheet kind) {
         switch (kind) {
             case ServiceScreens::Sheet::achievements: BuildAchievements(sheet); break;
             case ServiceScreens::Sheet::leaderboard: BuildLeaderboard(sheet); break;
             case ServiceScreens::Sheet::privacy: BuildPrivacy(sheet); break;
+            case ServiceScreens::Sheet::boardQuestion: BuildBoardQuestion(sheet); break;
         }
     };
     screens.buildBanner = BuildBanner;

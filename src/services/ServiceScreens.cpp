@@ -1,8 +1,10 @@
 #include "services/ServiceScreens.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Button.h"
+#include "engine/FocusScope.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -27,20 +29,19 @@ GameObject* FindDescendant(GameObject& root, const std::string& name) {
 
 void ServiceScreens::Awake() { ClaimInstance(instance, *this, true); }
 
-void ServiceScreens::OnDestroy() {
-    if (m_sheet) Input::Release();
-}
-
 void ServiceScreens::Show(Sheet kind) {
     if (!canvas || !buildSheet) {
         Log::Warning("ServiceScreens: no canvas to show a screen on");
         return;
     }
     if (m_sheet) Close();
+    closing = nullptr;
     GameObject& sheet = canvas->CreateChild("ServiceSheet");
     RectTransform& rt = RectTransform::Of(sheet);
     rt.SetAnchors({0, 0}, {1, 1});
     rt.SetSizeDelta({0, 0});
+    // The ring stays on the sheet while it is up; a builder may choose where it starts.
+    sheet.AddComponent<FocusScope>().modal = true;
     buildSheet(sheet, kind);
     // Under the banner, so an unlock is still seen.
     if (m_banner) m_banner->SetAsLastSibling();
@@ -51,7 +52,7 @@ void ServiceScreens::Show(Sheet kind) {
             const Ref<ServiceScreens> self = ref<ServiceScreens>();
             button->onClick.push_back([self] { if (self) self->Close(); });
         }
-    Input::Capture();
+    m_input.Take();
 }
 
 void ServiceScreens::Close() {
@@ -59,7 +60,8 @@ void ServiceScreens::Close() {
     m_sheet->SetActive(false);
     Destroy(m_sheet);
     m_sheet = {};
-    Input::Release();
+    m_input.Release();
+    if (auto then = std::exchange(closing, nullptr)) then();
 }
 
 void ServiceScreens::ShowBanner(const std::string& achievementId) {
@@ -75,7 +77,7 @@ void ServiceScreens::StartNextBanner() {
     buildBanner(banner, id);
     RectTransform& rt = RectTransform::Of(banner);
     m_bannerRest = rt.anchoredPosition();
-    rt.SetAnchoredPosition({m_bannerRest.x, m_bannerRest.y + bannerRise});
+    rt.SetAnchoredPosition({m_bannerRest.x + bannerShift, m_bannerRest.y + bannerRise});
     m_banner = &banner;
     m_bannerAge = 0.0f;
 }
@@ -100,7 +102,8 @@ void ServiceScreens::Update() {
     else if (m_bannerAge > slide + bannerHoldSeconds) shown = (total - m_bannerAge) / slide;
     const float u = 1.0f - shown;
     const float eased = 1.0f - u * u * u;
-    RectTransform::Of(*m_banner).SetAnchoredPosition({m_bannerRest.x, m_bannerRest.y + (1.0f - eased) * bannerRise});
+    RectTransform::Of(*m_banner).SetAnchoredPosition(
+        {m_bannerRest.x + (1.0f - eased) * bannerShift, m_bannerRest.y + (1.0f - eased) * bannerRise});
 }
 
 }  // namespace tw

@@ -1,5 +1,7 @@
 #include "app/GameRunner.h"
 
+#include <malloc.h>
+
 #include <SDL.h>
 
 #include <csignal>
@@ -146,6 +148,9 @@ Renderer::Choice ChooseRenderer(const CommandLine& options) {
     return Renderer::Choice::Auto;
 }
 
+/// Allocations from this size up (a picture of 256 x 128 pixels) are mapped on their own.
+constexpr int kOwnPagesFromBytes = 128 * 1024;
+
 /// The process's own high-water mark: unlike a parent's wait4 figure, it does not count what a large
 /// parent held when it started us.
 void LogPeakMemory() {
@@ -167,6 +172,10 @@ double Seconds(Uint64 counter) { return double(counter) / double(SDL_GetPerforma
 /// The desktop loop: the window pumps events into the engine's input; frames follow the display's
 /// refresh when vsync works, and are capped (FramePacer) either way.
 int RunWindowed(const CommandLine& options) {
+    // Pictures come and go with the screens: each one big enough gets pages of its own, given back to the
+    // system when it goes, instead of a place in a heap that keeps growing around the ones still kept.
+    // A fixed threshold also stops malloc from raising it after the first big picture is freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes);
     std::string error;
     std::unique_ptr<Window> window = Window::Open({.screenWidth = options.width, .screenHeight = options.height}, &error);
     if (!window) {

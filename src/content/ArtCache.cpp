@@ -279,6 +279,24 @@ std::size_t ArtCache::BytesUsed() const {
     return bytes;
 }
 
+std::size_t ArtCache::ReleaseUnused() {
+    std::lock_guard lock(m_mutex);
+    std::size_t bytes = 0;
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        const Entry& entry = it->second;
+        // Held once, by the entry itself: no object shows it and no save of it is waiting.
+        if (entry.kept && entry.kept.use_count() == 1) {
+            bytes += entry.kept->pixels.size();
+            it = m_pictures.erase(it);
+        } else if (!entry.kept && entry.seen.expired()) {
+            it = m_pictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return bytes;
+}
+
 void ArtCache::SetWaitsForLatePictures(bool wait) { m_waitsForLatePictures = wait; }
 
 void ArtCache::Clear() {

@@ -23,7 +23,7 @@ namespace tw {
 class DiskCache;
 
 /// The generated pictures by key: each is drawn on its first request (or read back from the disk
-/// cache) and then kept, shared, for the rest of the run; a loose picture (a level theme's, a panel's)
+/// cache) and then kept, shared, until the screens that show it have gone (ReleaseUnused); a loose picture (a level theme's, a panel's)
 /// is kept only while something shows it, and drawn again when it is asked for after that. Pictures the game will surely need can be drawn ahead on worker threads
 /// (`DrawAhead`), so that start-up spreads its drawing over every core; the drawing itself is pure,
 /// so a picture is the same whichever thread drew it.
@@ -64,6 +64,9 @@ public:
     std::size_t Count() const;
     /// Memory held by the pixels of every kept picture.
     std::size_t BytesUsed() const;
+    /// Lets go of the pictures kept for the run that nothing but the cache holds (those of screens that
+    /// went); asked for again, they are read back from the disk cache or drawn. The bytes let go.
+    std::size_t ReleaseUnused();
     /// Forgets every picture, after the drawing ahead has finished.
     void Clear();
 

@@ -75,6 +75,21 @@ void Image::Draw(RenderContext& context) {
     if (tinted.a <= 0.0f) return;
     const RectF local = drawnLocalRect();
     if (local.empty()) return;
+    const auto corners = rectTransform().LocalRectToWorld(local);
+    const float screenHeight = static_cast<float>(Screen::height());
+    {
+        // Nothing of it shows (off the screen, or scrolled out of its list): its picture is not fetched,
+        // so a picture no screen shows can be let go.
+        float left = corners[0].x, right = left, bottom = corners[0].y, top = bottom;
+        for (const auto& corner : corners) {
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            bottom = std::min(bottom, corner.y);
+            top = std::max(top, corner.y);
+        }
+        const RectF seen = RectF::Intersect({left, screenHeight - top, right - left, top - bottom}, context.clip());
+        if (seen.w <= 0.0f || seen.h <= 0.0f) return;
+    }
 
     // The source part that matches the fill cut (bitmap rows run top to bottom).
     RectF source;
@@ -105,7 +120,6 @@ void Image::Draw(RenderContext& context) {
         return;  // its picture is still being drawn: nothing shows rather than a plain box
     }
 
-    const auto corners = rectTransform().LocalRectToWorld(local);
     const Vector2 lowerLeft = corners[0].xy(), upperLeft = corners[1].xy(), lowerRight = corners[3].xy();
     const Vector2 across = lowerRight - lowerLeft;
     const Vector2 up = upperLeft - lowerLeft;
@@ -116,7 +130,6 @@ void Image::Draw(RenderContext& context) {
     // A negative scale shows as a mirrored picture: flip it within the rectangle, then turn.
     const bool mirrored = across.x * up.y - across.y * up.x < 0.0f;
     const Vector2 centre = (corners[0].xy() + corners[2].xy()) * 0.5f;
-    const float screenHeight = static_cast<float>(Screen::height());
     const RectF dest{centre.x - width * 0.5f, screenHeight - centre.y - height * 0.5f, width, height};
     const bool turned = std::abs(angle) > 0.01f || mirrored;
 

@@ -92,6 +92,7 @@ bool RenderContext::EndFrame() {
     m_commands.clear();
     m_held.clear();
     m_scaled.EndFrame(m_now);
+    if (m_framesToSceneTrim > 0 && --m_framesToSceneTrim == 0) m_scaled.DropUnusedSince(m_now);
     if (m_now - m_lastEviction < kEvictInterval) return draw;
     m_lastEviction = m_now;
     m_textures.Evict(m_now);

@@ -92,6 +92,9 @@ public:
     /// that picture); frees textures and layouts that went unused for a few seconds; asserts that clips
     /// are balanced. True when it drew.
     bool EndFrame();
+    /// The scene on show was replaced: once the new one has been drawn, the pre-scaled pictures it did not
+    /// draw go (those of the scene that went), rather than a few seconds later on top of the new ones.
+    void SceneReplaced() { m_framesToSceneTrim = kSceneTrimFrames; }
     /// The next frame is drawn whatever it holds (the target's picture was lost or replaced).
     void Invalidate() { m_mustDraw = true; }
     /// Draws pictures straight onto `surface`, the software renderer's target, through the picture cache;
@@ -184,6 +187,9 @@ private:
     int m_height;
     double m_now = 0.0;
     double m_lastEviction = 0.0;
+    /// Frames after the new scene's first before the trim: its entrance has put everything it shows on.
+    static constexpr int kSceneTrimFrames = 2;
+    int m_framesToSceneTrim = 0;
     TextureCache m_textures;
     ScaledPictureCache m_scaled;
     std::unordered_map<std::uint64_t, BitmapSurface> m_bitmapSurfaces;

@@ -288,6 +288,10 @@ void Renderer::RenderFrame() {
     if (!FollowScreenSize()) return;
     if (m_target) SDL_SetRenderTarget(m_renderer, m_target);
     m_context->BeginFrame(Engine::HasCurrent() ? Time::realtimeAsDouble() : 0.0);
+    if (Engine::HasCurrent() && SceneManager::sceneChanges() != m_sceneChanges) {
+        m_sceneChanges = SceneManager::sceneChanges();
+        m_context->SceneReplaced();
+    }
 
     Camera* camera = Engine::HasCurrent() ? Camera::main() : nullptr;
     m_context->Clear(camera ? camera->backgroundColor : Color::black());

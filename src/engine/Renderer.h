@@ -106,6 +106,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::unique_ptr<RenderContext> m_context;
+    /// SceneManager::sceneChanges() as last seen.
+    std::uint64_t m_sceneChanges = 0;
     // Both kept between frames so that a steady scene allocates nothing here.
     std::vector<SpriteRenderer*> m_found;
     std::vector<DrawItem> m_drawList;

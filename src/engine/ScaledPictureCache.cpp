@@ -270,6 +270,18 @@ void ScaledPictureCache::EndFrame(double nowSeconds) {
     }
 }
 
+void ScaledPictureCache::DropUnusedSince(double seconds) {
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        if (it->second.lastUsed < seconds) {
+            m_bytes -= it->second.bytes;
+            SDL_FreeSurface(it->second.surface);
+            it = m_pictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void ScaledPictureCache::Clear() {
     for (auto& [key, picture] : m_pictures) SDL_FreeSurface(picture.surface);
     m_pictures.clear();

@@ -64,6 +64,8 @@ public:
     /// Ends a frame: what went undrawn for kKeepSeconds goes, and the oldest while over kMaxBytes.
     void EndFrame(double nowSeconds);
     void Clear();
+    /// Lets go of every picture last drawn before `seconds` (what the scene that went drew alone).
+    void DropUnusedSince(double seconds);
 
     int size() const { return static_cast<int>(m_pictures.size()); }
     std::size_t bytesUsed() const { return m_bytes; }

@@ -136,6 +136,7 @@ void SceneManager::Activate(PendingLoad& load) {
         for (int round = 0; round < kMaxDestroyRounds && AnyRoots(leaving); ++round)
             for (auto& old : leaving) DestroySceneObjects(*old);
         leaving.clear();
+        ++m_sceneChanges;
         Time& time = Time::Current();
         time.m_levelLoadTime = time.m_time;
     }
@@ -164,6 +165,8 @@ void SceneManager::DestroyEverything() {
     }
     m_pending.clear();
 }
+
+std::uint64_t SceneManager::sceneChanges() { return Current().m_sceneChanges; }
 
 std::string SceneManager::ActiveSceneName() { return Current().m_active->name(); }
 

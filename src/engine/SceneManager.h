@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     /// while the engine shuts down, when every load request is ignored.
     static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 
+    /// Single loads activated since start-up: a change of it means the screen's scene was replaced
+    /// (the old one's objects are gone), which is when what only it used can go.
+    static std::uint64_t sceneChanges();
     /// The scene of the last single load (empty name before the first one).
     static std::string ActiveSceneName();
     static Scene& GetActiveScene();
@@ -90,6 +94,7 @@ private:
     std::vector<std::unique_ptr<Scene>> m_loaded;  ///< load order, without the persistent scene
     std::unique_ptr<Scene> m_persistent;
     Scene* m_active = nullptr;
+    std::uint64_t m_sceneChanges = 0;
     std::vector<PendingLoad> m_pending;
     /// Between-frames loads asked for while one is building, activating or flushing; they follow it.
     std::vector<std::shared_ptr<AsyncOperation>> m_followingLoads;

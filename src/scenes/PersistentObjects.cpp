@@ -19,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "frontend/AudioManager.h"
 #include "frontend/KeyBindings.h"
@@ -82,24 +83,31 @@ void BuildAudioManager(Scene& scene) {
 }
 
 /// Keeps only the art of the screen on show: every few seconds it lets go of the stickers no screen drew
-/// meanwhile (read back from the disk cache when a screen shows them next), and hands the heap that the
+/// meanwhile, and when a scene has replaced another, of the pictures only the scene that went used (both
+/// read back from the disk cache when a screen shows them next); then it hands the heap that the
 /// pictures of screens gone left free back to the system, which malloc alone would keep.
 class ArtOnShow : public Component {
 public:
     float everySeconds = 3.0f;
 
+    void Start() override { m_sceneChanges = SceneManager::sceneChanges(); }
+
     void Update() override {
         m_waited += Time::unscaledDeltaTime();
-        if (m_waited < everySeconds) return;
+        const bool sceneReplaced = SceneManager::sceneChanges() != m_sceneChanges;
+        if (m_waited < everySeconds && !sceneReplaced) return;
         m_waited = 0.0f;
+        m_sceneChanges = SceneManager::sceneChanges();
         // Only what can be read back from the disk cache is worth letting go: drawing it again is not.
         if (!DiskCache::Current()) return;
+        if (sceneReplaced) ArtCache::Shared().ReleaseUnused();
         if (auto* characters = GetComponent<Characters>()) ReleaseUnshownStickers(characters->CharactersArray);
         malloc_trim(0);
     }
 
 private:
     float m_waited = 0.0f;
+    std::uint64_t m_sceneChanges = 0;
 };
 
 /// The roster, built after the games service's sign-in (which loads the progress) because it takes

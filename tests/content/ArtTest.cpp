@@ -381,6 +381,38 @@ TEST(ArtCache, DrawsEachKeyOnceAndCountsItsBytes) {
     EXPECT_EQ(first->width, 10) << "a picture handed out stays valid after the cache lets go of it";
 }
 
+// Leaving a screen lets go of what only that screen showed: a picture kept for the run goes once
+// nothing but the cache holds it, and is drawn (or read back) when asked for again.
+TEST(ArtCache, ReleasingUnusedPicturesFreesOnlyThoseNobodyHolds) {
+    ArtCache cache;
+    int draws = 0;
+    auto draw = [&] {
+        ++draws;
+        return Bitmap::Make(8, 8, "probe");
+    };
+    ArtCache::Picture shown = cache.Get("shown", draw);
+    cache.Get("gone", draw);
+    ArtCache::Picture loose = cache.Get({"loose", draw, true});
+    cache.Get({"looseGone", draw, true});
+    ASSERT_EQ(cache.BytesUsed(), 3u * 8 * 8 * 4) << "a loose picture nobody holds is not kept";
+
+    EXPECT_EQ(cache.ReleaseUnused(), 8u * 8 * 4);
+    EXPECT_TRUE(cache.Contains("shown"));
+    EXPECT_TRUE(cache.Contains("loose"));
+    EXPECT_FALSE(cache.Contains("gone"));
+    EXPECT_EQ(cache.BytesUsed(), 2u * 8 * 8 * 4);
+    EXPECT_EQ(cache.Get("shown", draw).get(), shown.get()) << "a picture on show stays the same picture";
+
+    shown.reset();
+    loose.reset();
+    EXPECT_EQ(cache.ReleaseUnused(), 8u * 8 * 4) << "the screen that showed it went";
+    EXPECT_EQ(cache.BytesUsed(), 0u);
+    EXPECT_EQ(cache.Count(), 0u);
+    const int before = draws;
+    cache.Get("shown", draw);
+    EXPECT_EQ(draws, before + 1);
+}
+
 TEST(ArtCache, TheSameKeyAlwaysGivesTheSamePixels) {
     const CharacterData& kuby = *Roster().Find("Kuby_Kuby");
     const ThemeData& theme = Themes().back();

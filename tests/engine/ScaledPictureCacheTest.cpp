@@ -85,6 +85,27 @@ TEST(ScaledPictureCache, KeepsOnlyWhatRepeatsAndFreesWhatGoesUndrawn) {
     EXPECT_EQ(cache.bytesUsed(), 0u);
 }
 
+// When the scene is replaced, what the new one did not draw goes at once rather than seconds later, on
+// top of the new scene's own pictures.
+TEST(ScaledPictureCache, DropsWhatWasNotDrawnSinceAMoment) {
+    const std::shared_ptr<const Bitmap> bitmap = Layer(40, 60, true, 10);
+    ScaledPictureCache cache;
+    const ScaledPictureCache::Key old = KeyOf(*bitmap, 100, 150);
+    const ScaledPictureCache::Key kept = KeyOf(*bitmap, 200, 300);
+    for (double now : {0.0, 0.1}) {
+        cache.Get(*bitmap, old, now);
+        cache.Get(*bitmap, kept, now);
+        cache.EndFrame(now);
+    }
+    ASSERT_EQ(cache.size(), 2);
+    cache.Get(*bitmap, kept, 0.2);
+    cache.EndFrame(0.2);
+    cache.DropUnusedSince(0.2);
+    EXPECT_EQ(cache.size(), 1);
+    EXPECT_EQ(cache.bytesUsed(), 200u * 300u * 4u);
+    EXPECT_NE(cache.Get(*bitmap, kept, 0.3), nullptr);
+}
+
 TEST(ScaledPictureCache, MakesOnlyThePartThatShows) {
     const std::shared_ptr<const Bitmap> bitmap = Layer(40, 60, false, 10);
     const ScaledPictureCache::Key key = KeyOf(*bitmap, 1200, 1800);

@@ -22,7 +22,9 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Window.h"
+#include "progression/PlayDay.h"
 #include "run/AutoPlayer.h"
+#include "run/MatchSetup.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneList.h"
 
@@ -32,12 +34,19 @@ namespace {
 /// The bot goes beside the long-lived objects, so it outlasts every match it plays.
 void AddAutoPlayer(const CommandLine& options) {
     GameObject& bot = SceneManager::PersistentScene().Create("AutoPlayer");
-    bot.AddComponent<AutoPlayer>().errorRate = static_cast<float>(options.autoplayErrors);
+    auto& player = bot.AddComponent<AutoPlayer>();
+    player.errorRate = static_cast<float>(options.autoplayErrors);
+    player.moveDelay = static_cast<float>(options.autoplayDelay);
 }
 
 /// Loads the first scene. Starting elsewhere than "Loading" still builds the long-lived objects
 /// first, as a launch does. The bot starts straight in a match unless told otherwise.
 bool OpenFirstScene(const CommandLine& options) {
+    if (!options.date.empty()) PlayDay::SetDay(PlayDay::Parse(options.date));
+    if (auto mode = ParseMode(options.mode)) {
+        MatchSetup::Next().mode = *mode;
+        MatchSetup::Next().date = *mode == MatchMode::Daily ? options.date : std::string();
+    }
     std::string scene = options.scene;
     if (scene.empty()) scene = options.autoplay ? "Game" : StartSceneName();
     if (scene != "Loading") BuildPersistentObjects(SceneManager::PersistentScene());

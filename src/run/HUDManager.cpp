@@ -142,9 +142,14 @@ std::string HUDManager::OneLine(const std::string& text) {
     return before + " " + text.substr(lineBreak + 1);
 }
 
-void HUDManager::ShowBanner(GameObject& banner, const std::string& text) {
+void HUDManager::HeightMark(int score, bool coinBannerToo) {
+    if (heightMark) ShowBanner(*heightMark, std::to_string(score), 0.6f);
+    if (!coinBannerToo && AudioManager::instance) AudioManager::instance->triggerMilestoneSound();
+}
+
+void HUDManager::ShowBanner(GameObject& banner, const std::string& text, float screenHeightShare) {
     const Vector2 point{static_cast<float>(Screen::width() / 2),
-                        static_cast<float>(Screen::height() * 3 / 8)};
+                        std::floor(static_cast<float>(Screen::height()) * screenHeightShare)};
     const Vector2 local = ScreenPointInParent(banner, point);
     Transform& placement = banner.transform();
     placement.localPosition.x = local.x;

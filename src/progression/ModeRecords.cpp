@@ -101,11 +101,13 @@ void ModeRecords::AddDaily(const std::string& date, int score) {
     int& best = dailyBest[date];
     best = std::max(best, score);
     while (dailyBest.size() > kDaysKept) dailyBest.erase(dailyBest.begin());
-    if (triesDate != date) {
+    // The tries of the newest day played; a climb of an earlier day (a clock set back) leaves them.
+    const std::optional<int> sinceTries = DaysBetween(triesDate, date);
+    if (!sinceTries || *sinceTries > 0) {
         triesDate = date;
         triesToday.clear();
     }
-    triesToday.push_back(score);
+    if (triesDate == date) triesToday.push_back(score);
     // A climb of an earlier day (a clock set back) neither lengthens nor breaks the row.
     const std::optional<int> gap = DaysBetween(dailyLastDay, date);
     if (!gap || *gap > 1) {

@@ -15,6 +15,8 @@
 #include "run/MatchSetup.h"
 #include "scenes/HomeModes.h"
 #include "scenes/SceneKit.h"
+#include "services/PlayGamesScript.h"
+#include "services/ServiceScreens.h"
 
 namespace tw::test {
 namespace {
@@ -103,6 +105,42 @@ TEST_F(HomeModesWorld, TheGiftIsCollectedByKeysOnceADayInOneSave) {
     EXPECT_EQ(TextOf("GiftDay"), "Day 2 / 7");
     EXPECT_TRUE(Modes().CollectGift());
     EXPECT_EQ(record().Coins, coins + 125);
+}
+
+TEST_F(HomeModesWorld, TheLeaderboardHasRushTodayAndTheLastThirtyDaysBoards) {
+    ModeRecords modes;
+    modes.AddRush(310, 60, "2027-01-20", "Kuby_Kuby");
+    modes.AddRush(520, 90, "2027-01-25", "Kuby_Kuby");
+    for (int score : {40, 95, 60}) modes.AddDaily("2027-01-31", score);
+    modes.AddDaily("2027-01-29", 70);  // an earlier day, played afterwards, leaves today's tries
+    modes.To(record());
+    ASSERT_TRUE(ProgressManager::Instance().SaveProgress(false));
+    Launch();
+    PlayGamesScript::ShowLeaderboardUI();
+    ServiceScreens& screens = *ServiceScreens::instance;
+    auto cell = [&](int row, const char* part) {
+        GameObject* found = screens.sheet()->FindChild("Panel/Score_" + std::to_string(row) + "/" + part);
+        return found ? found->GetComponent<Text>()->text : std::string("<none>");
+    };
+    auto tab = [&](const char* key) {
+        Click(screens.sheet()->FindChild(std::string("Panel/Board_") + key)->GetComponent<Button>());
+        Step(2);
+    };
+    tab("boardRush");
+    EXPECT_EQ(cell(1, "Score"), "520");
+    EXPECT_EQ(cell(1, "Date"), "2027-01-25");
+    EXPECT_EQ(cell(2, "Score"), "310");
+    tab("boardToday");
+    EXPECT_EQ(cell(1, "Score"), "95");
+    EXPECT_EQ(cell(1, "Date"), "Try 2");
+    EXPECT_EQ(cell(3, "Score"), "40");
+    tab("boardDays");
+    EXPECT_EQ(cell(1, "Date"), "2027-01-31") << "the newest day first";
+    EXPECT_EQ(cell(1, "Score"), "95");
+    EXPECT_EQ(cell(2, "Score"), "70");
+    tab("boardClassic");
+    EXPECT_NE(screens.sheet()->FindChild("Panel/Empty"), nullptr) << "no classic score yet";
+    screens.Close();
 }
 
 }  // namespace

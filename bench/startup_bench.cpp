@@ -21,11 +21,11 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Time.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/SceneLoader.h"
 #include "save/ProgressManager.h"
 #include "services/PlayGamesScript.h"
 #include "scenes/SceneList.h"
+#include "words/LocalizationManager.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
-#include "frontend/LocalizationManager.h"
 #include "fuzz/MemoryFileOps.h"
+#include "words/LocalizationManager.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/FileOps.h"
+#include "engine/SafeFile.h"
 
 namespace tw::fuzz {
 
@@ -24,6 +25,7 @@ public:
     std::map<std::string, std::string> files;
 
     int OpenForWrite(const std::string& path, int& fd) override {
+        if (files.count(path) != 0) return EEXIST;  // as the real one: only new files
         fd = m_nextFd++;
         m_open[fd] = path;
         files[path].clear();
@@ -48,10 +50,17 @@ public:
     }
     int Remove(const std::string& path) override { return files.erase(path) != 0 ? 0 : ENOENT; }
     int FsyncFolder(const std::string&) override { return 0; }
-    int ReadAll(const std::string& path, std::string& bytes) override {
+    int ReadAll(const std::string& path, std::string& bytes, std::size_t maxBytes) override {
         auto found = files.find(path);
         if (found == files.end()) return ENOENT;
+        if (found->second.size() > maxBytes) return SafeFile::kTooLarge;
         bytes = found->second;
+        return 0;
+    }
+    int SizeOf(const std::string& path, std::uint64_t& size) override {
+        auto found = files.find(path);
+        if (found == files.end()) return ENOENT;
+        size = found->second.size();
         return 0;
     }
     bool Exists(const std::string& path) override { return files.count(path) != 0; }

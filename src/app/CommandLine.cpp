@@ -141,8 +141,11 @@ ParseResult CommandLine::Parse(int argc, char** argv) {
 }
 
 std::string CommandLine::UsageText() {
+    // The manual page and the README's tables are checked against this text: it is their one source.
     return "Usage: tarnwhistle [options]\n"
+           "An endless one-finger climb up a generated staircase, with a sticker collection around it.\n"
            "\n"
+           "Options:\n"
            "  --size WxH           window size in pixels (default 540x960, each side at most 8192)\n"
            "  --scene NAME         start in the scene NAME, after the persistent objects\n"
            "  --data-dir DIR       keep the save file and preferences in DIR\n"
@@ -157,7 +160,20 @@ std::string CommandLine::UsageText() {
            "  --renderer KIND      auto (the default), software or accelerated drawing in the window\n"
            "  --decrypt-save       write the decrypted save text next to the save file\n"
            "  --help               show this text\n"
-           "  --version            show the version\n";
+           "  --version            show the version\n"
+           "\n"
+           "Environment:\n"
+           "  TARNWHISTLE_DATA_DIR   the data folder (as --data-dir; the option wins)\n"
+           "  TARNWHISTLE_CACHE_DIR  the cache of drawn pictures and sounds\n"
+           "  TARNWHISTLE_ASSETS     read the assets from another folder\n"
+           "  TARNWHISTLE_RENDERER   auto, software or accelerated, as --renderer (the option wins)\n"
+           "\n"
+           "Files:\n"
+           "  ~/.local/share/Tarnwhistle/Tarnwhistle.dat  the save file; a write goes through .tmp, the last\n"
+           "                      good one is kept as .bak, a damaged one aside as .bad-<time>\n"
+           "  ~/.local/share/Tarnwhistle/prefs.json  the settings\n"
+           "  ~/.local/share/Tarnwhistle/games-service.json  the achievements and the twenty best scores\n"
+           "  ~/.cache/Tarnwhistle  the pictures and sounds the game draws for itself ($XDG_CACHE_HOME)\n";
 }
 
 }  // namespace tw

@@ -212,11 +212,7 @@ int RunGame(const CommandLine& options) {
     const std::filesystem::path roster = AssetPath("data/characters.json");
     Log::Info("assets from " + roster.parent_path().parent_path().string());
     // Art and sound an earlier launch of this build drew are read back rather than drawn again.
-    if (const std::string folder = DiskCache::UserFolder(); !folder.empty()) {
-        auto disk = std::make_shared<const DiskCache>(folder);
-        disk->RemoveOtherVersions();
-        DiskCache::Install(std::move(disk));
-    }
+    if (auto disk = DiskCache::OpenUserCache()) DiskCache::Install(std::move(disk));
     const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
     LogPeakMemory();
     return code;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderClaim.h"
 #include "app/GameRunner.h"
 #include "app/SaveLoop.h"
 #include "engine/Platform.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty()) tw::Platform::SetDataFolder(options.dataDir);
     if (options.decryptSave) return DecryptSave();
+    if (int refused = tw::DataFolderClaim::Claim(options.headless || options.saveLoop); refused != 0) return refused;
     if (options.saveLoop) return tw::RunSaveLoop();
     return tw::RunGame(options);
 }

@@ -10,11 +10,11 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Text.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/TextFill.h"
 #include "save/ProgressManager.h"
 #include "services/AdController.h"
 #include "services/AdvertBackend.h"
+#include "words/LocalizationManager.h"
+#include "words/TextFill.h"
 
 namespace tw {
 

@@ -27,9 +27,9 @@
 #include "frontend/AnimatedEntry.h"
 #include "frontend/AudioManager.h"
 #include "frontend/CanvasMatchAspect.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/SceneLoader.h"
 #include "progression/Characters.h"
+#include "words/LocalizedText.h"
 
 namespace tw {
 

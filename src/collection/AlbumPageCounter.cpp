@@ -5,9 +5,9 @@
 
 #include "collection/PageManager.h"
 #include "engine/Text.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/TextFill.h"
 #include "progression/Characters.h"
+#include "words/LocalizationManager.h"
+#include "words/TextFill.h"
 
 namespace tw {
 

@@ -11,11 +11,11 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "frontend/AudioManager.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/TextFill.h"
 #include "frontend/SceneLoader.h"
 #include "progression/Characters.h"
 #include "save/ProgressManager.h"
+#include "words/TextOr.h"
+#include "words/TextFill.h"
 
 namespace tw {
 namespace {
@@ -40,11 +40,6 @@ void CharacterShop::Update() {
 std::string CharacterShop::Fill(std::string pattern, const std::string& name, int32_t cost, int32_t missing) {
     return FillIn(std::move(pattern),
                   {{"{name}", name}, {"{price}", std::to_string(cost)}, {"{missing}", std::to_string(missing)}});
-}
-
-std::string CharacterShop::Words(const std::string& key, const std::string& english) const {
-    if (!LocalizationManager::instance) return english;
-    return LocalizationManager::instance->getText(key).value_or(english);
 }
 
 std::string CharacterShop::DisplayName(const std::string& codeName) {
@@ -78,7 +73,7 @@ void CharacterShop::Refresh() {
         if (item.priceText) item.priceText->text = std::to_string(price);
         if (item.ownedNote) {
             item.ownedNote->gameObject().SetActive(owned);
-            item.ownedNote->text = Words("shopOwned", "Yours!");
+            item.ownedNote->text = TextOr("shopOwned", "Yours!");
         }
     }
     if (soldOutNote) soldOutNote->SetActive(!anyLeft);
@@ -99,13 +94,13 @@ void CharacterShop::Ask(Question question, const std::string& codeName) {
     std::string message;
     switch (question) {
         case Question::confirm:
-            message = Words("shopConfirm", "Buy {name} for {price} coins?");
+            message = TextOr("shopConfirm", "Buy {name} for {price} coins?");
             break;
         case Question::missing:
-            message = Words("shopCoinsMissing", "You need {missing} more coins for {name}.");
+            message = TextOr("shopCoinsMissing", "You need {missing} more coins for {name}.");
             break;
         case Question::bought:
-            message = Words("shopBought", "{name} is in your album now!");
+            message = TextOr("shopBought", "{name} is in your album now!");
             break;
     }
     if (panelText) panelText->text = Fill(message, name, price, missing);

@@ -79,7 +79,6 @@ public:
 private:
     enum class Question { confirm, missing, bought };
     void Ask(Question question, const std::string& codeName);
-    std::string Words(const std::string& key, const std::string& english) const;
     static std::string DisplayName(const std::string& codeName);
     Item* Find(const std::string& codeName);
 

@@ -54,8 +54,8 @@ ArtCache::~ArtCache() {
     JoinWorkers();
 }
 
-ArtCache::Picture ArtCache::Get(const std::string& key, const std::function<Bitmap()>& draw) {
-    return Get(Job{key, draw});
+ArtCache::Picture ArtCache::Get(const std::string& key, const std::function<Bitmap()>& draw, int width, int height) {
+    return Get(Job{key, draw, false, width, height});
 }
 
 ArtCache::Picture ArtCache::Live(const std::string& key, bool loose) {
@@ -123,7 +123,14 @@ ArtCache::Picture ArtCache::DrawAndKeep(const Job& job) {
     bool drawn = false;
     try {
         std::optional<Bitmap> made;
-        if (disk) made = disk->LoadPicture(job.key);
+        if (disk) {
+            // Whatever goes wrong with reading the entry back, drawing again is the answer.
+            try {
+                made = disk->LoadPicture(job.key, job.width, job.height);
+            } catch (...) {
+                made.reset();
+            }
+        }
         if (!made) {
             made = job.draw();
             drawn = true;
@@ -281,43 +288,52 @@ void ArtCache::Clear() {
 }
 
 ArtCache::Job ArtCache::StickerJob(const CharacterData& c) const {
-    return {"sticker/" + c.codeName, [c] { return CharacterArt::Sticker(c); }};
+    return {"sticker/" + c.codeName, [c] { return CharacterArt::Sticker(c); }, false, CharacterArt::kStickerSize,
+            CharacterArt::kStickerSize};
 }
 
 // Backgrounds and bursts belong to a collection, so all its stickers share one picture.
 ArtCache::Job ArtCache::StickerBackgroundJob(const CharacterData& c) const {
     return {"stickerBackground/" + std::string(GameData::CollectionName(c.collection)),
-            [collection = c.collection] { return CharacterArt::StickerBackground(collection); }};
+            [collection = c.collection] { return CharacterArt::StickerBackground(collection); }, false,
+            CharacterArt::kStickerSize, CharacterArt::kStickerSize};
 }
 
 ArtCache::Job ArtCache::BehindJob(const CharacterData& c) const {
     return {"behind/" + std::string(GameData::CollectionName(c.collection)),
-            [collection = c.collection] { return CharacterArt::Behind(collection); }};
+            [collection = c.collection] { return CharacterArt::Behind(collection); }, false, CharacterArt::kStickerSize,
+            CharacterArt::kStickerSize};
 }
 
 ArtCache::Job ArtCache::ShapeJob(Shape shape) const {
-    return {"shape/" + std::string(GameData::ShapeName(shape)), [shape] { return CharacterArt::ShapePicture(shape); }};
+    return {"shape/" + std::string(GameData::ShapeName(shape)), [shape] { return CharacterArt::ShapePicture(shape); },
+            false, CharacterArt::kShapeSize, CharacterArt::kShapeSize};
 }
 
 ArtCache::Job ArtCache::StepJob(const ThemeData& theme, StepSprite sprite) const {
     return {"theme/" + theme.LevelName + "/" + std::string(ThemeArt::Name(sprite)),
-            [theme, sprite] { return ThemeArt::Step(theme, sprite); }};
+            [theme, sprite] { return ThemeArt::Step(theme, sprite); }, false,
+            sprite == StepSprite::UpObstacle ? ThemeArt::kObstacleWidth : ThemeArt::kStepWidth,
+            sprite == StepSprite::UpObstacle ? ThemeArt::kObstacleHeight : ThemeArt::kStepHeight};
 }
 
 ArtCache::Job ArtCache::LayerJob(const ThemeData& theme, BackgroundLayer layer) const {
     return {"theme/" + theme.LevelName + "/" + std::string(ThemeArt::Name(layer)),
-            [theme, layer] { return ThemeArt::Layer(theme, layer); }};
+            [theme, layer] { return ThemeArt::Layer(theme, layer); }, false, ThemeArt::LayerWidth(layer),
+            ThemeArt::LayerHeight(layer)};
 }
 
 ArtCache::Job ArtCache::DecorationJob(const ThemeData& theme, DecorationKind kind) const {
     return {"theme/" + theme.LevelName + "/decoration/" + std::string(ThemeArt::Name(kind)),
-            [theme, kind] { return ThemeArt::Decoration(theme, kind); }};
+            [theme, kind] { return ThemeArt::Decoration(theme, kind); }, false, ThemeArt::kDecorationSize,
+            ThemeArt::kDecorationSize};
 }
 
 ArtCache::Picture ArtCache::Sticker(const CharacterData& c) { return Get(StickerJob(c)); }
 
 ArtCache::Picture ArtCache::Frame(const CharacterData& c, int frame) {
-    return Get("frame/" + CharacterArt::FrameName(c, frame), [&] { return CharacterArt::Frame(c, frame); });
+    return Get("frame/" + CharacterArt::FrameName(c, frame), [&] { return CharacterArt::Frame(c, frame); },
+               CharacterArt::kFrameSize, CharacterArt::kFrameSize);
 }
 
 ArtCache::Picture ArtCache::StickerBackground(const CharacterData& c) { return Get(StickerBackgroundJob(c)); }
@@ -334,37 +350,39 @@ ArtCache::Picture ArtCache::Decoration(const ThemeData& theme, DecorationKind ki
 }
 
 ArtCache::Picture ArtCache::PickupPicture(Pickup pickup) {
-    return Get("pickup/" + std::string(PickupArt::Name(pickup)), [&] { return PickupArt::Draw(pickup); });
+    return Get("pickup/" + std::string(PickupArt::Name(pickup)), [&] { return PickupArt::Draw(pickup); },
+               PickupArt::Width(pickup), PickupArt::Height(pickup));
 }
 
 ArtCache::Picture ArtCache::Button(ButtonColor color) {
-    return Get("ui/button/" + std::string(UiArt::Name(color)), [&] { return UiArt::Button(color); });
+    return Get("ui/button/" + std::string(UiArt::Name(color)), [&] { return UiArt::Button(color); }, 320, 128);
 }
 
 ArtCache::Picture ArtCache::RoundButton(ButtonColor color) {
-    return Get("ui/roundButton/" + std::string(UiArt::Name(color)),
-               [&] { return UiArt::RoundButton(color); });
+    return Get("ui/roundButton/" + std::string(UiArt::Name(color)), [&] { return UiArt::RoundButton(color); }, 144,
+               144);
 }
 
 ArtCache::Picture ArtCache::Panel() {
-    return Get("ui/panel", [] { return UiArt::Panel(); });
+    return Get("ui/panel", [] { return UiArt::Panel(); }, 384, 384);
 }
 
 ArtCache::Picture ArtCache::IconGlyph(Icon icon) {
-    return Get("ui/icon/" + std::string(UiArt::Name(icon)), [&] { return UiArt::IconGlyph(icon); });
+    return Get("ui/icon/" + std::string(UiArt::Name(icon)), [&] { return UiArt::IconGlyph(icon); }, UiArt::kIconSize,
+               UiArt::kIconSize);
 }
 
 ArtCache::Picture ArtCache::TimeBarFrame() {
-    return Get("ui/timeBarFrame", [] { return UiArt::TimeBarFrame(); });
+    return Get("ui/timeBarFrame", [] { return UiArt::TimeBarFrame(); }, 512, 64);
 }
 ArtCache::Picture ArtCache::TimeBarFill() {
-    return Get("ui/timeBarFill", [] { return UiArt::TimeBarFill(); });
+    return Get("ui/timeBarFill", [] { return UiArt::TimeBarFill(); }, 512, 64);
 }
 ArtCache::Picture ArtCache::TimeBarStripes() {
-    return Get("ui/timeBarStripes", [] { return UiArt::TimeBarStripes(); });
+    return Get("ui/timeBarStripes", [] { return UiArt::TimeBarStripes(); }, 512, 64);
 }
 ArtCache::Picture ArtCache::Banner() {
-    return Get("ui/banner", [] { return UiArt::Banner(); });
+    return Get("ui/banner", [] { return UiArt::Banner(); }, 512, 128);
 }
 
 ArtCache& ArtCache::Shared() {

@@ -36,6 +36,9 @@ public:
         std::function<Bitmap()> draw;
         /// Kept only while its users hold it, rather than for the whole run.
         bool loose = false;
+        /// The size `draw` makes, when known: a disk cache entry of another size is not this picture.
+        int width = 0;
+        int height = 0;
     };
 
     ArtCache() = default;
@@ -45,7 +48,7 @@ public:
 
     /// The picture of `key`, drawn by `draw` the first time. A picture being drawn ahead is waited
     /// for; one still waiting its turn is drawn here at once.
-    Picture Get(const std::string& key, const std::function<Bitmap()>& draw);
+    Picture Get(const std::string& key, const std::function<Bitmap()>& draw, int width = 0, int height = 0);
     /// Starts drawing `jobs` on worker threads, in order; those already kept or on their way are
     /// skipped.
     void DrawAhead(std::vector<Job> jobs);

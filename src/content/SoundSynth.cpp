@@ -623,7 +623,10 @@ template <typename Make>
 AudioClipPtr FromDiskOrMake(const std::string& key, Make make) {
     const std::shared_ptr<const DiskCache> disk = DiskCache::Current();
     if (disk) {
-        if (std::optional<AudioClip> kept = disk->LoadSound(key)) return std::make_shared<const AudioClip>(std::move(*kept));
+        // Every clip is made at the one rate and layout; the longest, a music loop, lasts seconds.
+        const DiskCache::SoundFormat format{SoundSynth::kSampleRate, SoundSynth::kChannels,
+                                            std::size_t{60} * SoundSynth::kSampleRate * SoundSynth::kChannels};
+        if (std::optional<AudioClip> kept = disk->LoadSound(key, format)) return std::make_shared<const AudioClip>(std::move(*kept));
     }
     AudioClipPtr clip = make();
     if (disk && clip) disk->SaveSound(key, *clip);  // a failure only costs the next launch time

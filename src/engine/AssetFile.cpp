@@ -42,7 +42,8 @@ std::vector<std::string> DesktopFolders() {
         const std::filesystem::path executableFolder = std::filesystem::path(base).parent_path();
         SDL_free(base);
         folders.push_back((executableFolder / "assets").string());
-        if (executableFolder.filename() == "bin")
+        // Installed: <prefix>/bin, or <prefix>/games where Debian puts games.
+        if (executableFolder.filename() == "bin" || executableFolder.filename() == "games")
             folders.push_back((executableFolder.parent_path() / "share" / "tarnwhistle").string());
     }
     return folders;

@@ -14,7 +14,7 @@ std::optional<std::string> Read(const std::string& path, std::string* error = nu
 
 /// The folders a desktop build looks in for its assets, in this order: the folder named by the
 /// environment variable TARNWHISTLE_ASSETS; "assets" next to the executable (a build tree); and, for an
-/// installed game whose executable sits in "<prefix>/bin", "<prefix>/share/tarnwhistle".
+/// installed game whose executable sits in "<prefix>/bin" or "<prefix>/games", "<prefix>/share/tarnwhistle".
 std::vector<std::string> DesktopFolders();
 
 }  // namespace AssetFile

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/SafeFile.h"
+
 namespace tw {
 namespace {
 
@@ -15,9 +17,7 @@ namespace {
 class PosixFileOps final : public FileOps {
 public:
     int OpenForWrite(const std::string& path, int& fd) override {
-        do {
-            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        } while (fd < 0 && errno == EINTR);
+        fd = SafeFile::Create(path);
         return fd < 0 ? errno : 0;
     }
 
@@ -60,28 +60,15 @@ public:
         return rc;
     }
 
-    int ReadAll(const std::string& path, std::string& bytes) override {
-        bytes.clear();
-        int fd;
-        do {
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0) return errno;
-        char buffer[16384];
-        int rc = 0;
-        for (;;) {
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                rc = errno;
-                break;
-            }
-            if (n == 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-        if (rc != 0) bytes.clear();
-        return rc;
+    int ReadAll(const std::string& path, std::string& bytes, std::size_t maxBytes) override {
+        return SafeFile::Read(path, bytes, maxBytes);
+    }
+
+    int SizeOf(const std::string& path, std::uint64_t& size) override {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) return errno;
+        size = static_cast<std::uint64_t>(info.st_size);
+        return 0;
     }
 
     bool Exists(const std::string& path) override {

@@ -1,17 +1,21 @@
 #include "engine/Platform.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 #include "engine/SystemLocale.h"
 
 #ifndef TW_VERSION_TEXT
@@ -36,6 +40,23 @@ std::string WithoutTrailingSlash(std::string folder) {
     return folder;
 }
 
+/// A folder of the player's own in the shared temporary folder: "Tarnwhistle-<uid>" when it is a real
+/// folder (not a link another user could swap) of theirs that nobody else may write in, else a fresh
+/// one made for this run alone (mkdtemp), since another user may have made the fixed name first.
+std::string PrivateTemporaryFolder() {
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    const std::string parent = ec ? std::string("/tmp") : WithoutTrailingSlash(temp.string());
+    const std::string own = parent + "/Tarnwhistle-" + std::to_string(::geteuid());
+    ::mkdir(own.c_str(), 0700);
+    struct stat info {};
+    if (::lstat(own.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && !SafeFile::UnfitFolder(own)) return own;
+    const std::string fresh = SafeFile::MakeUniqueFolder(parent, "Tarnwhistle-" + std::to_string(::geteuid()) + "-");
+    Log::Warning(own + " is not a private folder of this user; progress goes to " +
+                 (fresh.empty() ? own : fresh) + " for this run");
+    return fresh.empty() ? own : fresh;
+}
+
 std::string SdlPrefPath() {
     if (!g_sdlPrefPath.empty()) return g_sdlPrefPath;
     if (char* path = SDL_GetPrefPath("", "Tarnwhistle")) {
@@ -43,10 +64,9 @@ std::string SdlPrefPath() {
         SDL_free(path);
     } else {
         // No home folder to speak of (a bare container, say): keep playing from a temporary folder.
-        std::error_code ec;
-        std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
-        g_sdlPrefPath = (ec ? std::filesystem::path("/tmp") : temp).string() + "/Tarnwhistle";
-        Log::Warning(std::string("No per-user data folder (") + SDL_GetError() + "); using " + g_sdlPrefPath);
+        const std::string why = SDL_GetError();
+        g_sdlPrefPath = PrivateTemporaryFolder();
+        Log::Warning("No per-user data folder (" + why + "); using " + g_sdlPrefPath);
     }
     return g_sdlPrefPath;
 }
@@ -58,16 +78,14 @@ std::string ResolveDataFolder() {
     return SdlPrefPath();
 }
 
-/// Creates `folder` when it is missing (it may have been removed since the last call); a failure is
-/// logged once per folder.
-void EnsureFolder(const std::string& folder) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) return;
-    std::filesystem::create_directories(folder, ec);
-    if (!ec && std::filesystem::is_directory(folder, ec)) return;
-    if (g_failedFolders.insert(folder).second) {
-        Log::Error("Could not create the folder " + folder + ": " + (ec ? ec.message() : "not a folder"));
+/// Creates `folder` (mode 0700) when it is missing (it may have been removed since the last call) and
+/// checks that it is the player's own; why not, logged once per folder, or nothing.
+std::optional<std::string> EnsureFolder(const std::string& folder) {
+    std::optional<std::string> unfit = SafeFile::MakePrivateFolder(folder);
+    if (unfit && g_failedFolders.insert(folder).second) {
+        Log::Error("The folder " + folder + " cannot hold the game's files: " + *unfit);
     }
+    return unfit;
 }
 
 /// The game's name for an ISO 639 code; "english" for every language the game is not written in.
@@ -111,6 +129,16 @@ std::string DataFolder() {
     std::string folder = ResolveDataFolder();
     EnsureFolder(folder);
     return folder;
+}
+
+std::optional<std::string> DataFolderProblem() {
+    std::lock_guard lock(g_folderMutex);
+    const std::string folder = ResolveDataFolder();
+    EnsureFolder(folder);
+    // A folder that could not be made at all is another story, told where saving fails.
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return std::nullopt;
+    return SafeFile::UnfitFolder(folder);
 }
 
 void SetDataFolder(const std::string& folder) {

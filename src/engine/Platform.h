@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace Platform {
 /// pref path for "Tarnwhistle".
 std::string DataFolder();
 void SetDataFolder(const std::string& folder);
+/// Why the data folder may not hold the player's files (it is no folder, belongs to another user, or
+/// others may write in it), or nothing when it is fit or could not be made at all. Makes it (mode 0700)
+/// when it is missing.
+std::optional<std::string> DataFolderProblem();
 /// A folder for temporary files (a "cache" folder inside the data folder), created on first use.
 std::string CacheFolder();
 /// The running build's version text, from the CMake project version.

@@ -1,24 +1,29 @@
 #include "engine/ShareSheet.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <system_error>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/SafeFile.h"
 
 namespace tw::ShareSheet {
 namespace {
 
 /// Past this many pictures with the same time stamp something is wrong with the folder.
 constexpr int kMaxSameStamp = 1000;
+/// More than any screen capture of the game takes.
+constexpr std::size_t kLargestPicture = std::size_t{256} << 20;
 
 std::mutex g_mutex;
 std::string g_folderOverride;
@@ -53,11 +58,10 @@ std::optional<std::string> ExpandFolder(std::string value, const std::string& ho
 }
 
 std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // A settings file of a few lines: never wait on a pipe or read a device without end.
+    std::string text;
+    if (SafeFile::Read(path, text, std::size_t{64} << 10) != 0) return {};
+    return text;
 }
 
 std::string ResolveFolder() {
@@ -152,18 +156,29 @@ bool Share(const std::string& path, const std::string& subject, const std::strin
         return false;
     }
 
+    std::string picture;
+    if (int rc = SafeFile::Read(path, picture, kLargestPicture); rc != 0) {
+        Log::Error("Nothing to share: the picture at " + path + " cannot be read");
+        return false;
+    }
     const auto when = Now();
     std::string target;
     for (int n = 1; n <= kMaxSameStamp && target.empty(); ++n) {
         const std::string candidate = folder + "/" + PictureName(subject, when, n);
-        if (fs::exists(candidate, ec)) continue;
-        // Never overwrite: when another share took the name meanwhile, try the next one.
-        if (fs::copy_file(path, candidate, fs::copy_options::none, ec)) {
-            target = candidate;
-        } else if (ec != std::errc::file_exists) {
-            Log::Error("Cannot copy the picture to " + candidate + ": " + ec.message());
+        // Never overwrite, never through a link: when the name is taken, try the next one.
+        const int fd = SafeFile::Create(candidate);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            Log::Error("Cannot copy the picture to " + candidate + ": " + std::strerror(errno));
             return false;
         }
+        const int rc = SafeFile::WriteAll(fd, picture.data(), picture.size());
+        if (::close(fd) != 0 || rc != 0) {
+            Log::Error("Cannot copy the picture to " + candidate + ": " + std::strerror(rc != 0 ? rc : errno));
+            ::unlink(candidate.c_str());
+            return false;
+        }
+        target = candidate;
     }
     if (target.empty()) {
         Log::Error("Cannot share: every name for this time stamp is taken in " + folder);

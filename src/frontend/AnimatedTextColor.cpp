@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/RichText.h"
 #include "engine/Time.h"
-#include "frontend/RichText.h"
 #include "frontend/RealtimeProgress.h"
 
 namespace tw {

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/RichText.h"
 #include "engine/Text.h"
-#include "frontend/RichText.h"
 
 namespace tw {
 

@@ -2,7 +2,7 @@
 
 #include "engine/Input.h"
 #include "engine/Time.h"
-#include "frontend/LocalizationManager.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 #include "frontend/FlagImage.h"
 
 #include "engine/GameObject.h"
-#include "frontend/LocalizationManager.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 

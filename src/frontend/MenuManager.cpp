@@ -18,7 +18,6 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "frontend/AudioManager.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/OutboundLinks.h"
 #include "frontend/ReduceMotion.h"
 #include "frontend/SceneLoader.h"
@@ -29,6 +28,7 @@
 #include "services/AdvertBackend.h"
 #include "services/PlayGamesScript.h"
 #include "services/ServiceScreens.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Singleton.h"
 #include "engine/Text.h"
-#include "frontend/LocalizationManager.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 

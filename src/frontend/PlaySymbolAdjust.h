@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "frontend/RichText.h"
+#include "engine/RichText.h"
 
 namespace tw {
 

@@ -1,5 +1,6 @@
 #include "frontend/SceneLoader.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -8,13 +9,14 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
+#include "engine/Time.h"
 #include "engine/Singleton.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/SceneTransition.h"
 #include "progression/Characters.h"
 #include "progression/RosterLoader.h"
 #include "save/ProgressManager.h"
 #include "services/PlayGamesScript.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 
@@ -118,6 +120,7 @@ Routine SceneLoader::LoadingScene(std::string targetSceneName) {
     }
     ++m_changes;
     loadingScene = true;
+    const float began = Time::realtimeSinceStartup();
     const std::string current = SceneManager::ActiveSceneName();
     const bool fromAlbum = current == kAlbum;
 
@@ -189,6 +192,9 @@ Routine SceneLoader::LoadingScene(std::string targetSceneName) {
     }
 
     load->allowSceneActivation = true;
+    char seconds[16];
+    std::snprintf(seconds, sizeof seconds, "%.2f", Time::realtimeSinceStartup() - began);
+    Log::Info("scene change " + current + " -> " + targetSceneName + ": curtain up for " + seconds + " s");
     --m_changes;
     loadingScene = m_changes > 0;
     co_await NextFrame{};

@@ -8,10 +8,10 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
-#include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
 #include "progression/MissionSet.h"
 #include "save/ProgressManager.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {

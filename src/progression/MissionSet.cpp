@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
 #include "progression/MissionManager.h"
 #include "save/ProgressManager.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "content/GameData.h"
 #include "engine/Singleton.h"
-#include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
 #include "save/ProgressManager.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 

@@ -17,7 +17,6 @@
 #include "frontend/AnimatedEntry.h"
 #include "frontend/AnimatedTextColor.h"
 #include "frontend/AudioManager.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/ReduceMotion.h"
 #include "run/DestroyInTime.h"
 #include "run/GameManager.h"
@@ -25,6 +24,7 @@
 #include "run/RematchPanel.h"
 #include "save/ProgressManager.h"
 #include "services/SocialSharePic.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 

@@ -7,6 +7,7 @@
 #include "engine/FileOps.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/SafeFile.h"
 
 namespace tw {
 namespace {
@@ -22,9 +23,13 @@ bool FileManager::WriteToFile(const std::string& fileName, const std::string& te
 
 std::optional<std::string> FileManager::ReadFromFile(const std::string& fileName) {
     std::string bytes;
-    int rc = FileOps::Current().ReadAll(PathOf(fileName), bytes);
+    int rc = FileOps::Current().ReadAll(PathOf(fileName), bytes, AtomicFile::kStoredFileCap);
     if (rc == 0) return bytes;
-    if (rc != ENOENT) Log::Error("Could not read " + fileName + ": " + std::strerror(rc));
+    if (rc == SafeFile::kNotAFile || rc == SafeFile::kTooLarge) {
+        Log::Error("Could not read " + fileName + ": " + (rc == SafeFile::kNotAFile ? "it is not a plain file" : "it is too large"));
+    } else if (rc != ENOENT) {
+        Log::Error("Could not read " + fileName + ": " + std::strerror(rc));
+    }
     return std::nullopt;
 }
 

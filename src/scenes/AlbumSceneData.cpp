@@ -41,11 +41,11 @@
 #include "engine/Text.h"
 #include "frontend/AnimatedColor.h"
 #include "frontend/AnimatedEntry.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/OutboundLinks.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuBuilders.h"
 #include "scenes/SceneKit.h"
+#include "words/LocalizedText.h"
 
 namespace tw {
 namespace {

@@ -27,8 +27,6 @@
 #include "engine/Text.h"
 #include "frontend/AnimatedEntry.h"
 #include "frontend/AnimatedTextColor.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/LocalizedText.h"
 #include "run/DestroyInTime.h"
 #include "run/GameManager.h"
 #include "run/HUDManager.h"
@@ -40,6 +38,8 @@
 #include "scenes/SceneKit.h"
 #include "services/SocialSharePic.h"
 #include "tutorial/TutorialHUDManager.h"
+#include "words/LocalizationManager.h"
+#include "words/LocalizedText.h"
 
 namespace tw::game_scene {
 namespace {

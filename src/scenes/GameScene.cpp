@@ -23,7 +23,6 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/SceneLoader.h"
 #include "progression/MissionData.h"
 #include "progression/MissionManager.h"
@@ -46,6 +45,7 @@
 #include "tutorial/TutorialInputManager.h"
 #include "tutorial/TutorialPlayerController.h"
 #include "tutorial/TutorialStepManager.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {

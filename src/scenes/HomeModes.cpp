@@ -13,7 +13,6 @@
 #include "engine/Random.h"
 #include "engine/Text.h"
 #include "frontend/AudioManager.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/MenuManager.h"
 #include "frontend/ReduceMotion.h"
 #include "progression/Characters.h"
@@ -22,6 +21,7 @@
 #include "progression/PlayDay.h"
 #include "save/ProgressManager.h"
 #include "scenes/SceneKit.h"
+#include "words/TextOr.h"
 
 namespace tw {
 namespace {
@@ -55,11 +55,6 @@ std::string LockedOne() {
 
 MatchMode HomeModes::ChosenMode() { return Prefs::GetInt(kModePref) == 1 ? MatchMode::Rush : MatchMode::Classic; }
 
-std::string HomeModes::Tr(const std::string& key, const std::string& english) const {
-    if (LocalizationManager::instance)
-        if (auto text = LocalizationManager::instance->getText(key)) return *text;
-    return english;
-}
 
 void HomeModes::Start() { Refresh(); }
 
@@ -71,12 +66,12 @@ void HomeModes::Update() {
 void HomeModes::Refresh() {
     const MatchMode mode = ChosenMode();
     if (modeName)
-        modeName->text = Joined(Tr("modeCaption", "Mode"), ": ",
-                                mode == MatchMode::Rush ? Tr("modeRush", "Rush") : Tr("modeClassic", "Classic"));
+        modeName->text = Joined(TextOr("modeCaption", "Mode"), ": ",
+                                mode == MatchMode::Rush ? TextOr("modeRush", "Rush") : TextOr("modeClassic", "Classic"));
     const ModeRecords records = ModeRecords::From(Record());
     const std::string today = PlayDay::Text(PlayDay::UtcToday());
-    if (dailyBest) dailyBest->text = Joined(Tr("dailyTodayBest", "Today's best"), ": ", std::to_string(records.DailyBestOf(today)));
-    if (dailyRow) dailyRow->text = Joined(Tr("dailyRow", "Days in a row"), ": ", std::to_string(records.DaysInRow(today)));
+    if (dailyBest) dailyBest->text = Joined(TextOr("dailyTodayBest", "Today's best"), ": ", std::to_string(records.DailyBestOf(today)));
+    if (dailyRow) dailyRow->text = Joined(TextOr("dailyRow", "Days in a row"), ": ", std::to_string(records.DaysInRow(today)));
     if (giftBadge) giftBadge->SetActive(DailyGift::OfferOn(records, PlayDay::LocalToday()).available);
 }
 
@@ -121,18 +116,18 @@ void HomeModes::OpenGift() {
     const ModeRecords records = ModeRecords::From(Record());
     const DailyGift::Offer offer = DailyGift::OfferOn(records, PlayDay::LocalToday());
     const int day = offer.available ? offer.day : std::max(1, records.giftRow);
-    if (giftDay) giftDay->text = Joined(Tr("giftDay", "Day"), " ", Joined(std::to_string(day), " / 7"));
+    if (giftDay) giftDay->text = Joined(TextOr("giftDay", "Day"), " ", Joined(std::to_string(day), " / 7"));
     const bool anyLocked = !LockedOne().empty();
     if (giftReward) {
         if (!offer.available)
-            giftReward->text = Tr("giftTomorrow", "Come back tomorrow");
+            giftReward->text = TextOr("giftTomorrow", "Come back tomorrow");
         else if (offer.pack() && anyLocked)
-            giftReward->text = Tr("giftPack", "A pack with a new sticker");
+            giftReward->text = TextOr("giftPack", "A pack with a new sticker");
         else
-            giftReward->text = Joined("+", std::to_string(offer.coins(anyLocked)), Joined(" ", Tr("giftCoins", "coins")));
+            giftReward->text = Joined("+", std::to_string(offer.coins(anyLocked)), Joined(" ", TextOr("giftCoins", "coins")));
     }
     if (giftCollect) {
-        kit::CaptionOf(*giftCollect).text = offer.available ? Tr("giftCollect", "Collect") : Tr("giftCollected", "Collected");
+        kit::CaptionOf(*giftCollect).text = offer.available ? TextOr("giftCollect", "Collect") : TextOr("giftCollected", "Collected");
         giftCollect->interactable = offer.available;
     }
     SetInteractable(giftClose, true);
@@ -170,7 +165,7 @@ bool HomeModes::CollectGift() {
     if (!sticker.empty() && Characters::instance) Characters::instance->UnlockCharacter(sticker);
     if (AudioManager::instance) AudioManager::instance->triggerCollectButtonsSound();
     if (giftCollect) {
-        kit::CaptionOf(*giftCollect).text = Tr("giftCollected", "Collected");
+        kit::CaptionOf(*giftCollect).text = TextOr("giftCollected", "Collected");
         giftCollect->interactable = false;
     }
     if (giftReward && !sticker.empty()) {

@@ -50,7 +50,6 @@ public:
 
 private:
     void ShowPanel(GameObject& panel, bool show);
-    std::string Tr(const std::string& key, const std::string& english) const;
     /// The gift card opened by itself already in this run of the game.
     std::vector<bool> m_pageWas;
 };

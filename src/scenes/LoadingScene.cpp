@@ -26,14 +26,14 @@
 #include "engine/Time.h"
 #include "frontend/CanvasMatchAspect.h"
 #include "frontend/InfiniteRotation.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/ReduceMotion.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SceneTransition.h"
 #include "progression/Characters.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneKit.h"
+#include "words/LocalizationManager.h"
+#include "words/LocalizedText.h"
 
 namespace tw {
 namespace {
@@ -51,8 +51,9 @@ constexpr Color kGold = Color::Hex(0xFFD54A);
 constexpr int kCurtainOrder = 900;
 constexpr int kOverlayOrder = 1000;
 
-/// Real-time seconds the curtain holds once the next scene is ready.
-constexpr float kCurtainHold = 0.5f;
+/// Real-time seconds the curtain holds once the next scene is ready: the scenes build within a frame or
+/// two, so the wall only rests long enough to read as a wall, and a page change stays under a second.
+constexpr float kCurtainHold = 0.1f;
 
 // The sticker wall: rows of stickers over the whole canvas, each row shifted by half a sticker, a
 // little more than the loader ever draws so that the odd rows reach both edges.
@@ -64,9 +65,9 @@ constexpr float kStickerSide = 300.0f;
 /// Far enough above or below any phone shape's canvas for a sticker to be out of sight.
 constexpr float kOffScreen = 2600.0f;
 
-constexpr float kCoverSeconds = 0.65f;
+constexpr float kCoverSeconds = 0.3f;
 constexpr float kLoaderCoverSeconds = 0.8f;
-constexpr float kOpenSeconds = 0.55f;
+constexpr float kOpenSeconds = 0.35f;
 
 float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 

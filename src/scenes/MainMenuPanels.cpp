@@ -13,9 +13,9 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "frontend/FlagImage.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/MenuManager.h"
 #include "scenes/MainMenuBuilders.h"
+#include "words/LocalizedText.h"
 
 namespace tw::main_menu {
 namespace {

@@ -35,12 +35,12 @@
 #include "frontend/BoneCurve.h"
 #include "frontend/CanvasMatchAspect.h"
 #include "frontend/Fade.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/SceneLoader.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuBuilders.h"
 #include "scenes/SceneKit.h"
 #include "services/SocialSharePic.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {

@@ -22,7 +22,6 @@
 #include "engine/Time.h"
 #include "frontend/AudioManager.h"
 #include "frontend/KeyBindings.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/NoticeBanner.h"
 #include "frontend/SaveRefusedNotice.h"
 #include "progression/Characters.h"
@@ -35,6 +34,7 @@
 #include "services/HouseRewardCard.h"
 #include "services/PlayGamesScript.h"
 #include "scenes/ServiceScreensData.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {

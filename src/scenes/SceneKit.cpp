@@ -14,8 +14,8 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "frontend/CanvasMatchAspect.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/NoticeBanner.h"
+#include "words/LocalizedText.h"
 
 namespace tw::kit {
 

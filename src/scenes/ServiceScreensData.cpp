@@ -11,7 +11,6 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
-#include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
 #include "progression/ModeRecords.h"
 #include "progression/PlayDay.h"
@@ -22,6 +21,7 @@
 #include "services/GPGSIds.h"
 #include "services/LocalGamesService.h"
 #include "services/ServiceScreens.h"
+#include "words/TextOr.h"
 
 namespace tw {
 namespace {
@@ -65,12 +65,6 @@ static_assert(std::size(kBadgeColors) == std::size(GPGSIds::kAchievements) &&
                   std::size(kBadgeIcons) == std::size(GPGSIds::kAchievements),
               "every achievement has its badge colour and glyph");
 
-std::string Tr(const std::string& key, const std::string& english) {
-    if (LocalizationManager::instance)
-        if (std::optional<std::string> text = LocalizationManager::instance->getText(key)) return *text;
-    return english;
-}
-
 Text& Line(GameObject& parent, const std::string& name, const Place& place, const std::string& text, int size,
            FontStyle style, Color color, TextAnchor alignment, int smallest) {
     return Fitted(Label(parent, name, place, text, {size, style, color, alignment}), smallest, size);
@@ -96,10 +90,10 @@ GameObject& SheetFrame(GameObject& sheet, const std::string& titleKey, const std
                            PanelArt(static_cast<int>(kPanelWidth), static_cast<int>(kPanelHeight)), false);
     panel.raycastTarget = true;
     GameObject& page = panel.gameObject();
-    Line(page, "Title", FromTopLeft(50, 50, {620, 110}), Tr(titleKey, english), 72, FontStyle::Bold, kInk,
+    Line(page, "Title", FromTopLeft(50, 50, {620, 110}), TextOr(titleKey, english), 72, FontStyle::Bold, kInk,
          TextAnchor::MiddleLeft, 44);
     constexpr Vector2 kClose{420.0f, 124.0f};
-    ButtonFace face{ButtonColor::blue, Icon::close, Tr("serviceCloseButton", "Close"), 44};
+    ButtonFace face{ButtonColor::blue, Icon::close, TextOr("serviceCloseButton", "Close"), 44};
     // Level with the caption: the middle of the face above the lip its art keeps at the bottom.
     face.iconInset = {40.0f, (0.93f * kClose.y - 8.0f) * 0.5f - face.iconSize * 0.5f};
     CaptionButton(page, "CloseButton", AlongBottom(34, kClose), face);
@@ -128,11 +122,11 @@ void BuildAchievements(GameObject& sheet) {
         Badge(row, FromTopLeft(0, 5, {80, 80}), i, unlocked);
         // Title and date share the first line; the description has the whole second one.
         Line(row, "Title", FromTopLeft(kTextLeft, 0, {kRowWidth - kTextLeft - kDateWidth - 10, 48}),
-             Tr(stem + "Title", stem), 36, FontStyle::Bold, unlocked ? kInk : kMuted, TextAnchor::MiddleLeft, 24);
+             TextOr(stem + "Title", stem), 36, FontStyle::Bold, unlocked ? kInk : kMuted, TextAnchor::MiddleLeft, 24);
         Line(row, "Date", FromTopRight(0, 0, {kDateWidth, 48}),
-             unlocked ? LocalDateText(*when) : Tr("achievementLocked", "Locked"), 30, FontStyle::Normal,
+             unlocked ? LocalDateText(*when) : TextOr("achievementLocked", "Locked"), 30, FontStyle::Normal,
              unlocked ? Color::Hex(0x2E7D32) : kLockedGrey, TextAnchor::MiddleRight, 18);
-        Line(row, "Description", FromTopLeft(kTextLeft, 48, {kRowWidth - kTextLeft, 40}), Tr(stem + "Desc", ""), 28,
+        Line(row, "Description", FromTopLeft(kTextLeft, 48, {kRowWidth - kTextLeft, 40}), TextOr(stem + "Desc", ""), 28,
              FontStyle::Normal, unlocked ? kInk : kLockedGrey, TextAnchor::MiddleLeft, 18);
     }
 }
@@ -162,7 +156,7 @@ std::vector<BoardRow> RowsOf(Board board) {
         case Board::today: {
             const std::vector<int> tries = modes.TriesOf(PlayDay::Text(PlayDay::UtcToday()));
             for (std::size_t i = 0; i < tries.size(); ++i)
-                rows.push_back({tries[i], "", Tr("boardTry", "Try") + " " + std::to_string(i + 1)});
+                rows.push_back({tries[i], "", TextOr("boardTry", "Try") + " " + std::to_string(i + 1)});
             std::stable_sort(rows.begin(), rows.end(), [](const BoardRow& a, const BoardRow& b) { return a.score > b.score; });
             break;
         }
@@ -190,7 +184,7 @@ void BuildLeaderboard(GameObject& sheet) {
     for (int i = 0; i < 4; ++i) {
         const Tab& tab = kTabs[i];
         const bool shown = tab.board == g_board;
-        ButtonFace face{shown ? ButtonColor::green : ButtonColor::grey, Icon::star, Tr(tab.key, tab.english), 36};
+        ButtonFace face{shown ? ButtonColor::green : ButtonColor::grey, Icon::star, TextOr(tab.key, tab.english), 36};
         face.iconSize = 36.0f;
         // Level with the caption, as the close button's glyph.
         face.iconInset = {18.0f, (0.93f * 96.0f - 8.0f) * 0.5f - face.iconSize * 0.5f};
@@ -207,7 +201,7 @@ void BuildLeaderboard(GameObject& sheet) {
     if (rows.empty()) {
         const bool classic = g_board == Board::classic;
         Line(page, "Empty", AlongTop(700, {kPanelWidth - 120, 200}),
-             classic ? Tr("leaderboardEmpty", "No scores yet.") : Tr("boardEmpty", "No climbs yet"), 44,
+             classic ? TextOr("leaderboardEmpty", "No scores yet.") : TextOr("boardEmpty", "No climbs yet"), 44,
              FontStyle::Normal, kMuted, TextAnchor::MiddleCenter, 28);
         return;
     }
@@ -246,7 +240,7 @@ void BuildLeaderboard(GameObject& sheet) {
 void BuildPrivacy(GameObject& sheet) {
     GameObject& page = SheetFrame(sheet, "privacyTitle", "Privacy");
     Line(page, "Body", FromTopLeft(60, 200, {kPanelWidth - 120, kPanelHeight - 420}),
-         Tr("privacyText", "This game collects nothing."), 44, FontStyle::Normal, kInk, TextAnchor::UpperLeft, 26);
+         TextOr("privacyText", "This game collects nothing."), 44, FontStyle::Normal, kInk, TextAnchor::UpperLeft, 26);
 }
 
 void BuildBanner(GameObject& banner, const std::string& id) {
@@ -265,10 +259,10 @@ void BuildBanner(GameObject& banner, const std::string& id) {
     for (int i = 0; i < static_cast<int>(std::size(GPGSIds::kAchievements)); ++i)
         if (id == GPGSIds::kAchievements[i]) index = i;
     Badge(banner, FromTopLeft(26, 20, {100, 100}), index, true);
-    Line(banner, "Caption", FromTopLeft(148, 16, {710, 48}), Tr("achievementUnlocked", "Achievement unlocked"), 32,
+    Line(banner, "Caption", FromTopLeft(148, 16, {710, 48}), TextOr("achievementUnlocked", "Achievement unlocked"), 32,
          FontStyle::Normal, kGold, TextAnchor::MiddleLeft, 20);
     const std::string stem = AchievementTextKey(id);
-    Line(banner, "Title", FromTopLeft(148, 62, {710, 62}), Tr(stem + "Title", stem), 44, FontStyle::Bold,
+    Line(banner, "Title", FromTopLeft(148, 62, {710, 62}), TextOr(stem + "Title", stem), 44, FontStyle::Bold,
          Color::white(), TextAnchor::MiddleLeft, 24);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -12,10 +11,10 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "frontend/AudioManager.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/TextFill.h"
 #include "progression/Characters.h"
 #include "services/AdController.h"
+#include "words/TextFill.h"
+#include "words/TextOr.h"
 
 namespace tw {
 
@@ -28,12 +27,6 @@ void HouseRewardCard::Awake() {
             if (AdController::instance) AdController::instance->OnUnityAdsDidFinish(placementId, result);
         };
     }
-    if (!lookUpText) {
-        lookUpText = [](const std::string& key) -> std::optional<std::string> {
-            if (!LocalizationManager::instance) return std::nullopt;
-            return LocalizationManager::instance->getText(key);
-        };
-    }
     if (layer) layer->SetActive(false);
 }
 
@@ -43,11 +36,6 @@ void HouseRewardCard::OnDestroy() {
 
 std::string HouseRewardCard::FoundLine(const std::string& pattern, int found, int total) {
     return FillIn(pattern, {{"{found}", std::to_string(found)}, {"{total}", std::to_string(total)}});
-}
-
-std::string HouseRewardCard::Lookup(const std::string& key, const std::string& english) const {
-    std::optional<std::string> text = lookUpText ? lookUpText(key) : std::nullopt;
-    return text.value_or(english);
 }
 
 void HouseRewardCard::Open(const std::string& placementId) {
@@ -70,7 +58,7 @@ void HouseRewardCard::Fill() {
     const Characters* roster = Characters::instance.get();
     const int total = roster ? static_cast<int>(roster->CharactersInOrder.size()) : 0;
     const int found = roster ? static_cast<int>(roster->UnlockedCharacters.size()) : 0;
-    if (foundText) foundText->text = FoundLine(Lookup("rewardCardFound", "{found} / {total} found"), found, total);
+    if (foundText) foundText->text = FoundLine(TextOr("rewardCardFound", "{found} / {total} found"), found, total);
 
     // The first stickers still missing in album order, as the album shows them: dark, with their names.
     std::vector<const Skin*> missing;
@@ -100,8 +88,8 @@ void HouseRewardCard::ShowCountdown() {
     if (countdownRing) countdownRing->SetActive(second > 0);
     if (countdownText && second > 0) countdownText->text = std::to_string(second);
     if (waitText)
-        waitText->text = second > 0 ? Lookup("rewardCardWait", "Your reward is on its way")
-                                    : Lookup("rewardCardReady", "Your reward is ready!");
+        waitText->text = second > 0 ? TextOr("rewardCardWait", "Your reward is on its way")
+                                    : TextOr("rewardCardReady", "Your reward is ready!");
 }
 
 void HouseRewardCard::Update() {

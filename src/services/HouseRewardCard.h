@@ -39,8 +39,6 @@ public:
     Ref<Text> waitText;
     Ref<Button> collectButton;
     Ref<Button> closeButton;
-    /// Text of a key in the current language, or nothing (the scene's texts stay).
-    std::function<std::optional<std::string>(const std::string&)> lookUpText;
     /// Told how the card ended; the advert manager's completion callback unless a test puts another.
     std::function<void(const std::string& placementId, ShowResult result)> onEnded;
 
@@ -65,7 +63,6 @@ private:
     void Fill();
     void End(ShowResult result);
     void ShowCountdown();
-    std::string Lookup(const std::string& key, const std::string& english) const;
 
     std::string m_placement;
     float m_left = 0.0f;

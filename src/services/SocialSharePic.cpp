@@ -3,13 +3,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/Bitmap.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Renderer.h"
+#include "engine/SafeFile.h"
 #include "engine/ShareSheet.h"
 
 namespace tw {
@@ -34,9 +40,26 @@ bool SaveRgbPng(const Bitmap& frame, const std::string& path) {
         Log::Error(std::string("Cannot write the screen capture ") + path + ": " + SDL_GetError());
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    // A new file of its own renamed over the last capture: never written through a link planted there.
+    const std::string temporary = SafeFile::UniqueTempName(path);
+    const int fd = SafeFile::Create(temporary);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (file == nullptr) {
+        if (fd >= 0) ::close(fd);
+        SDL_FreeSurface(surface);
+        Log::Error("Cannot write the screen capture " + path + ": " + std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    bool saved = stream != nullptr && IMG_SavePNG_RW(surface, stream, 1) == 0;
+    if (stream == nullptr) std::fclose(file);
     SDL_FreeSurface(surface);
-    if (!saved) Log::Error(std::string("Cannot write the screen capture ") + path + ": " + IMG_GetError());
+    if (saved && ::rename(temporary.c_str(), path.c_str()) != 0) saved = false;
+    if (!saved) {
+        ::unlink(temporary.c_str());
+        Log::Error(std::string("Cannot write the screen capture ") + path + ": " + IMG_GetError());
+    }
     return saved;
 }
 

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "frontend/LocalizedText.h"
+#include "words/LocalizedText.h"
 
 namespace tw {
 

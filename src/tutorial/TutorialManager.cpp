@@ -6,10 +6,10 @@
 #include "frontend/AnimatedEntry.h"
 #include "frontend/AudioManager.h"
 #include "frontend/Fade.h"
-#include "frontend/LocalizedText.h"
 #include "tutorial/FingerScript.h"
 #include "tutorial/TutorialGameManager.h"
 #include "tutorial/TutorialPlayerController.h"
+#include "words/LocalizedText.h"
 
 namespace tw {
 

@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix="$dir/prefix"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install exited $?"
-[[ -x "$prefix/bin/tarnwhistle" ]] || fail "no bin/tarnwhistle"
+[[ -x "$prefix/games/tarnwhistle" ]] || fail "no games/tarnwhistle"
 for f in data/characters.json data/level_themes.json data/missions.json lang/english.json lang/spanish.json; do
     [[ -s "$prefix/share/tarnwhistle/$f" ]] || fail "no share/tarnwhistle/$f"
 done
@@ -29,7 +29,7 @@ header=$(od -An -tx1 -N24 "$icon" | tr -d ' \n')
 
 # Started from elsewhere, with no asset override, the installed game reads its own prefix's assets.
 data="$dir/data"
-log=$(cd "$dir" && env -u TARNWHISTLE_ASSETS "$prefix/bin/tarnwhistle" --headless --frames 120 --data-dir "$data" 2>&1) ||
+log=$(cd "$dir" && env -u TARNWHISTLE_ASSETS "$prefix/games/tarnwhistle" --headless --frames 120 --data-dir "$data" 2>&1) ||
     fail "the installed game exited $?: $log"
 grep -qxF "[info] assets from $prefix/share/tarnwhistle" <<<"$log" || fail "the installed game read other assets: $(grep 'assets from' <<<"$log")"
 [[ -s "$data/Tarnwhistle.dat" ]] || fail "the installed game wrote no save"

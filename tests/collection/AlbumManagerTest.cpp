@@ -28,11 +28,11 @@
 #include "engine/Text.h"
 #include "frontend/AnimatedColor.h"
 #include "frontend/AnimatedEntry.h"
-#include "frontend/LocalizedText.h"
 #include "progression/Characters.h"
 #include "progression/TestRoster.h"
 #include "support/GameWorld.h"
 #include "support/ScopedLinks.h"
+#include "words/LocalizedText.h"
 
 namespace tw {
 namespace {

@@ -7,8 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <optional>
+#include <string_view>
+#include <vector>
 
+#include <sys/stat.h>
+
+#include "engine/FileOps.h"
 #include "engine/Log.h"
 #include "support/FaultyFileOps.h"
 #include "support/FileBytes.h"
@@ -50,7 +56,8 @@ TEST_F(AtomicFileTest, WriteReplacesTheFileAndKeepsThePreviousAsBackup) {
     ASSERT_TRUE(AtomicFile::Write(path, "second"));
     EXPECT_EQ(Get(path), "second");
     EXPECT_EQ(Get(AtomicFile::BackupPath(path)), "first");
-    EXPECT_FALSE(fs::exists(AtomicFile::TempPath(path)));
+    EXPECT_TRUE(AtomicFile::TempFiles(path).empty());
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(AtomicFileTest, WriteLoopsOverShortWrites) {
@@ -109,7 +116,7 @@ TEST_F(AtomicFileTest, FailedWriteLeavesTheFilesAsTheyWere) {
                 auto backup = Get(AtomicFile::BackupPath(path));
                 // A failed last rename puts the file back from the backup slot.
                 EXPECT_TRUE(backup == "older" || !backup.has_value()) << backup.value_or("");
-                EXPECT_FALSE(fs::exists(AtomicFile::TempPath(path)));
+                EXPECT_TRUE(AtomicFile::TempFiles(path).empty());
             }
         }
     }
@@ -140,7 +147,7 @@ TEST_F(AtomicFileTest, ReadCandidatesKeepsLoadOrderAndReportsTheFirstUnreadableF
     EXPECT_EQ(error, 0) << "a missing file is not a read error";
 }
 
-TEST_F(AtomicFileTest, SetAsideKeepsTheNewestThreeAndNeverReplacesAnother) {
+TEST_F(AtomicFileTest, SetAsideKeepsEveryDistinctCopyAndOneOfTheSameBytes) {
     for (const char* old : {".bad-100", ".bad-200", ".bad-300", ".bad-notes"}) Put(path + old, old);
     Put(path, "damaged one");
     auto first = AtomicFile::SetAside(path, path);
@@ -153,10 +160,37 @@ TEST_F(AtomicFileTest, SetAsideKeepsTheNewestThreeAndNeverReplacesAnother) {
     EXPECT_EQ(Get(*first), "damaged one");
     EXPECT_EQ(Get(*second), "damaged two");
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(path + ".bad-100"));
-    EXPECT_FALSE(fs::exists(path + ".bad-200"));
+    for (const char* old : {".bad-100", ".bad-200", ".bad-300", ".bad-notes"}) {
+        EXPECT_EQ(Get(path + old), old) << "a distinct copy was dropped well within the budget";
+    }
+
+    // The same damage again is already kept: no second copy, and the name of the first comes back.
+    Put(path, "damaged one");
+    auto again = AtomicFile::SetAside(path, path);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(*again, *first);
+    EXPECT_FALSE(fs::exists(path));
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) kept += entry.path().filename().string().starts_with("data.bin.bad-");
+    EXPECT_EQ(kept, 6);
+}
+
+// Past the budget the oldest copies go first, and the one just set aside stays whatever its size.
+TEST_F(AtomicFileTest, SetAsideDropsTheOldestCopiesOnlyPastItsBudget) {
+    const std::size_t half = AtomicFile::kKeptBadBytes / 2;
+    Put(path + ".bad-100", std::string(half + 1, 'a'));
+    Put(path + ".bad-200", std::string(half, 'b'));
+    Put(path + ".bad-300", "small");
+    Put(path, "newest");
+    ASSERT_TRUE(AtomicFile::SetAside(path, path).has_value());
+    EXPECT_FALSE(fs::exists(path + ".bad-100")) << "the oldest copy past the budget was kept";
+    EXPECT_TRUE(fs::exists(path + ".bad-200"));
     EXPECT_TRUE(fs::exists(path + ".bad-300"));
-    EXPECT_TRUE(fs::exists(path + ".bad-notes")) << "only names ending in seconds are pruned";
+
+    Put(path, std::string(AtomicFile::kKeptBadBytes + 1, 'z'));
+    const auto huge = AtomicFile::SetAside(path, path);
+    ASSERT_TRUE(huge.has_value());
+    EXPECT_TRUE(fs::exists(*huge)) << "the copy just set aside was removed";
 }
 
 // Older set-aside files stamped later than now (a clock set back) must not push the newer ones out.
@@ -172,12 +206,12 @@ TEST_F(AtomicFileTest, SetAsideKeepsTheFileItJustSetAsideWhateverTheOlderStamps)
     const auto next = AtomicFile::SetAside(path, path);
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(Get(*next), "damaged later");
-    EXPECT_EQ(Get(*aside), "damaged now") << "the rotation drops the oldest set aside, not the stamps";
+    EXPECT_EQ(Get(*aside), "damaged now");
     int kept = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         kept += entry.path().filename().string().starts_with("data.bin.bad-");
     }
-    EXPECT_EQ(kept, 3);
+    EXPECT_EQ(kept, 5) << "every distinct copy is kept within the budget";
 }
 
 TEST_F(AtomicFileTest, SetAsideOfAMissingFileFails) {
@@ -202,17 +236,19 @@ TEST_F(AtomicFileTest, LoadBestTakesTheFirstGoodCopyAndNeverLosesAnother) {
     };
     const Case cases[] = {
         {"no file", none, none, none, nullptr, 0, none, true, none, none, none, 0},
-        {"damaged copies behind", good2, torn, torn, nullptr, 0, good2, true, good2, none, none, 2},
+        // The torn temporary file is an unfinished write: removed, not kept.
+        {"damaged copies behind", good2, torn, torn, nullptr, 0, good2, true, good2, none, none, 1},
         {"torn file, whole temporary", torn, good2, good1, nullptr, 0, good2, true, good2, none, good1, 1},
         {"only a backup", none, none, good1, nullptr, 0, good1, true, good1, none, good1, 0},
-        {"nothing passes", torn, none, torn, nullptr, 0, none, true, none, none, none, 2},
+        // The same damage twice: one copy of it is kept.
+        {"nothing passes", torn, none, torn, nullptr, 0, none, true, none, none, none, 1},
         {"unreadable file ahead of a backup", good2, none, good1, "", 0, good1, false, good2, none, good1, 0},
         {"unreadable file ahead of a damaged copy and a backup", good2, torn, good1, "", 0, good1, false, good2, torn,
          good1, 0},
         {"unreadable temporary file behind", good2, torn, none, ".tmp", 0, good2, true, good2, torn, none, 0},
-        // Three reads, then the rename of the temporary file into place.
-        {"the put-back fails", none, good2, good1, nullptr, 4, good2, false, none, good2, good1, 0},
-        // Three reads, the listing and the name check, then the rename aside.
+        // A read, the listing, two reads, then the rename of the temporary file into place.
+        {"the put-back fails", none, good2, good1, nullptr, 5, good2, false, none, good2, good1, 0},
+        // A read, the listing, a read, the listing of set-aside copies and the name check, then the rename.
         {"a set-aside fails", torn, none, good1, nullptr, 6, good1, false, torn, none, good1, 0},
     };
     for (const Case& c : cases) {
@@ -247,6 +283,98 @@ TEST_F(AtomicFileTest, LoadBestTakesTheFirstGoodCopyAndNeverLosesAnother) {
         }
         EXPECT_EQ(setAside, c.setAside);
     }
+}
+
+// Links planted at every name a write uses: the files they point at are never touched, and the links
+// are replaced by the game's own files.
+TEST_F(AtomicFileTest, WriteNeverGoesThroughALinkPlantedBesideTheFile) {
+    const std::string outside = folder + "/outside";
+    Put(outside, "another program's file");
+    for (const std::string& name : {AtomicFile::TempPath(path), AtomicFile::BackupPath(path), path}) {
+        fs::create_symlink(outside, name);
+    }
+    ASSERT_TRUE(AtomicFile::Write(path, "first"));
+    ASSERT_TRUE(AtomicFile::Write(path, "second"));
+    EXPECT_EQ(Get(outside), "another program's file");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_FALSE(fs::is_symlink(AtomicFile::BackupPath(path)));
+    EXPECT_EQ(Get(path), "second");
+    EXPECT_EQ(Get(AtomicFile::BackupPath(path)), "first");
+
+    // The operation itself refuses any name already taken, a link above all.
+    int fd = -1;
+    EXPECT_NE(FileOps::Current().OpenForWrite(AtomicFile::TempPath(path), fd), 0);
+    EXPECT_EQ(Get(outside), "another program's file");
+}
+
+// What is no stored file in a file's place (a pipe, a link to an endless device, a folder, far too many
+// bytes) is damage: set aside, never waited on or read whole, and the good copy behind it is used.
+TEST_F(AtomicFileTest, WhatIsNoStoredFileIsDamageAndNeverHangsTheLoad) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        const char* at;  // suffix of the name it takes
+    };
+    const Case cases[] = {
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, ""},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, ""},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, ""},
+        {"a folder as the backup", [](const std::string& p) { fs::create_directory(p); }, ".bak"},
+        {"a file past the cap", [](const std::string& p) { Put(p, std::string(AtomicFile::kStoredFileCap + 1, 'g')); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        c.plant(path + c.at);
+        if (std::string(c.at).empty()) Put(AtomicFile::BackupPath(path), "good backup");
+        else Put(path, "good main");
+        const AtomicFile::Loaded loaded = AtomicFile::LoadBest(path, [](std::string_view bytes, std::string&) {
+            return bytes.starts_with("good");
+        });
+        EXPECT_TRUE(loaded.writesAllowed);
+        EXPECT_EQ(loaded.bytes, std::string(c.at).empty() ? "good backup" : "good main");
+        int setAside = 0;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            setAside += entry.path().filename().string().starts_with("data.bin.bad-");
+        }
+        EXPECT_EQ(setAside, 1);
+        EXPECT_TRUE(AtomicFile::Write(path, "good again"));
+        EXPECT_EQ(Get(path), "good again");
+    }
+}
+
+// Kills during writes leave empty or partial temporary files, under the old fixed name and the new
+// ones: they are discarded, and never push out the only copy of a real damaged file.
+TEST_F(AtomicFileTest, KilledWritesAreDiscardedAndKeepRealDamageAside) {
+    const auto good = [](std::string_view bytes, std::string&) { return bytes.starts_with("good"); };
+    Put(path, "really damaged");
+    Put(AtomicFile::BackupPath(path), "good backup");
+    ASSERT_EQ(AtomicFile::LoadBest(path, good).bytes, "good backup");
+    for (int kill = 0; kill < 5; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        Put(AtomicFile::TempPath(path), "");
+        Put(path + ".tmp-4194305-00000000000000" + std::to_string(10 + kill), "goo");
+        const AtomicFile::Loaded loaded = AtomicFile::LoadBest(path, good);
+        EXPECT_EQ(loaded.bytes, "good backup");
+        EXPECT_TRUE(AtomicFile::TempFiles(path).empty());
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("data.bin.bad-")) kept.push_back(entry.path().string());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Get(kept[0]), "really damaged");
+
+    // A whole write a kill left behind a good file is removed as well; one that is the newest copy wins.
+    Put(path + ".tmp-4194305-0123456789abcdef", "good but older than nothing");
+    EXPECT_EQ(AtomicFile::LoadBest(path, good).bytes, "good backup");
+    EXPECT_TRUE(AtomicFile::TempFiles(path).empty());
+    fs::remove(path);
+    Put(path + ".tmp-4194305-0123456789abcdef", "good newest");
+    EXPECT_EQ(AtomicFile::LoadBest(path, good).bytes, "good newest");
+    EXPECT_EQ(Get(path), "good newest");
+    EXPECT_TRUE(AtomicFile::TempFiles(path).empty());
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ public:
     int Rename(const std::string& from, const std::string& to) override { return m_real->Rename(from, to); }
     int Remove(const std::string& path) override { return m_real->Remove(path); }
     int FsyncFolder(const std::string& folder) override { return skipSyncs ? 0 : m_real->FsyncFolder(folder); }
-    int ReadAll(const std::string& path, std::string& bytes) override { return m_real->ReadAll(path, bytes); }
+    int ReadAll(const std::string& path, std::string& bytes, std::size_t maxBytes) override {
+        return m_real->ReadAll(path, bytes, maxBytes);
+    }
+    int SizeOf(const std::string& path, std::uint64_t& size) override { return m_real->SizeOf(path, size); }
     bool Exists(const std::string& path) override { return m_real->Exists(path); }
     int ListFolder(const std::string& folder, std::vector<std::string>& names) override {
         return m_real->ListFolder(folder, names);

@@ -8,12 +8,12 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Text.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/NoticeBanner.h"
 #include "save/ProgressManager.h"
 #include "scenes/MenuWorld.h"
 #include "support/FaultyFileOps.h"
 #include "support/FileBytes.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {

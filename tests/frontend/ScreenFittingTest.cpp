@@ -9,6 +9,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/RichText.h"
 #include "engine/Text.h"
 #include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
@@ -27,7 +28,6 @@
 #include "frontend/FunctionCaller.h"
 #include "frontend/LogoCenterer.h"
 #include "frontend/ProfilerLogger.h"
-#include "frontend/RichText.h"
 #include "support/TestWorld.h"
 
 namespace tw::test {

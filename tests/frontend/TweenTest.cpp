@@ -10,6 +10,7 @@
 
 #include "engine/AnimationCurve.h"
 #include "engine/GameObject.h"
+#include "engine/RichText.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
@@ -29,7 +30,6 @@
 #include "frontend/AnimatedTextColor.h"
 #include "frontend/OneSidedSprite.h"
 #include "frontend/PlaySymbolAdjust.h"
-#include "frontend/RichText.h"
 #include "support/ReducedMotion.h"
 #include "support/TestWorld.h"
 

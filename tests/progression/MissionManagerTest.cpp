@@ -12,7 +12,6 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
-#include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
 #include "progression/MissionData.h"
 #include "progression/MissionManager.h"
@@ -21,6 +20,7 @@
 #include "progression/TestRoster.h"
 #include "save/ProgressManager.h"
 #include "support/GameWorld.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {

@@ -7,14 +7,14 @@
 #include "engine/SceneManager.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
-#include "frontend/Language.h"
-#include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
 #include "progression/StatisticInfo.h"
 #include "progression/StatisticsRenderer.h"
 #include "progression/TestRoster.h"
 #include "save/ProgressManager.h"
 #include "support/GameWorld.h"
+#include "words/Language.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {

@@ -313,11 +313,14 @@ TEST_F(ProgressManagerTest, RecoversFromTheTemporaryFileOrTheBackup) {
         auto main = Get(path);
         ASSERT_TRUE(main.has_value());
         EXPECT_EQ(DataSerializer::Deserialize(*main).Coins, c.coins);
-        for (const auto& damaged : {c.main, c.temp}) {
-            if (damaged && *damaged != SavedBytes(222)) {
-                EXPECT_TRUE(SomeFileHolds(*damaged));
-            }
+        // A damaged main file is kept aside; a torn temporary file is a write that never finished, and goes.
+        if (c.main && *c.main != SavedBytes(222)) {
+            EXPECT_TRUE(SomeFileHolds(*c.main));
         }
+        if (c.temp && *c.temp != SavedBytes(222)) {
+            EXPECT_FALSE(SomeFileHolds(*c.temp));
+        }
+        EXPECT_TRUE(AtomicFile::TempFiles(path).empty()) << "a temporary file was left behind";
     }
 }
 
@@ -488,8 +491,8 @@ TEST_F(ProgressManagerTest, CrashAtAnyOperationKeepsTheOldOrTheNewRecord) {
                 trace = ops.TraceText();
             }
             SCOPED_TRACE(trace);
-            const bool hadGarbage = s.main == garbage || s.temp == garbage;
-            if (hadGarbage) {
+            // Only a damaged main file is damage; a torn temporary file is an unfinished write.
+            if (s.main == garbage) {
                 EXPECT_TRUE(SomeFileHolds(garbage)) << "the damaged file was lost";
             }
             const int coins = Relaunch().progress.Coins;

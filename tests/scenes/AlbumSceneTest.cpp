@@ -22,13 +22,13 @@
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "frontend/AnimatedEntry.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SceneTransition.h"
 #include "progression/Characters.h"
 #include "scenes/MenuWorld.h"
 #include "support/ScopedLinks.h"
+#include "words/LocalizationManager.h"
+#include "words/LocalizedText.h"
 
 namespace tw {
 namespace {

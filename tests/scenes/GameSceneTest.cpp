@@ -31,8 +31,6 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "frontend/KeyBindings.h"
-#include "frontend/Language.h"
-#include "frontend/LocalizationManager.h"
 #include "progression/Characters.h"
 #include "progression/ReskinAnimator.h"
 #include "run/CameraPlayer.h"
@@ -44,6 +42,8 @@
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneList.h"
 #include "SceneWorld.h"
+#include "words/Language.h"
+#include "words/LocalizationManager.h"
 
 namespace tw::test {
 namespace {

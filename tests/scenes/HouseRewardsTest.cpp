@@ -251,7 +251,9 @@ TEST_F(ShopCounter, ABoughtCharacterIsUnlockedAsFromAPackInOneSaveAndNeverSoldTw
         test::FaultyFileOps files;
         Click(shop.yesButton);
         for (const std::string& op : files.trace())
-            if (op.rfind("Rename", 0) == 0 && op.find("Tarnwhistle.dat.tmp ->") != std::string::npos) ++saves;
+            if (op.rfind("Rename", 0) == 0 && op.find("Tarnwhistle.dat.tmp-") != std::string::npos &&
+                op.find(" -> ") != std::string::npos)
+                ++saves;
     }
     EXPECT_EQ(saves, 1) << "coins and unlock go to the file together";
     EXPECT_TRUE(roster.isCharacterUnlocked(name));

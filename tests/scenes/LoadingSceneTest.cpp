@@ -19,7 +19,6 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Screen.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SceneTransition.h"
 #include "run/GameManager.h"
@@ -30,6 +29,7 @@
 #include "support/FileBytes.h"
 #include "support/GameWorld.h"
 #include "support/ReducedMotion.h"
+#include "words/LocalizationManager.h"
 
 namespace tw::test {
 namespace {
@@ -238,7 +238,7 @@ TEST_F(CurtainWall, FadesInPlaceInsteadOfDroppingWithReducedMotion) {
         };
 
         states.SetTrigger("FadeIn");
-        StepSeconds(0.3f);  // about halfway through the covering
+        StepSeconds(0.15f);  // about halfway through the covering
         if (reduced) {
             EXPECT_EQ(count(away), 0) << "a sticker travelled";
             EXPECT_GT(count(halfSeen), 0) << "the wall does not fade";

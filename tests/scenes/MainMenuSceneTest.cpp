@@ -23,7 +23,6 @@
 #include "engine/Text.h"
 #include "frontend/AudioManager.h"
 #include "frontend/CreditsCenterer.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/LogoCenterer.h"
 #include "frontend/MenuManager.h"
 #include "frontend/ReduceMotion.h"
@@ -42,6 +41,7 @@
 #include "services/ServiceScreens.h"
 #include "support/ReducedMotion.h"
 #include "MenuWorld.h"
+#include "words/LocalizationManager.h"
 
 namespace tw::test {
 namespace {

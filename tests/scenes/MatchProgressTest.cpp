@@ -25,9 +25,6 @@
 #include "engine/Screen.h"
 #include "engine/ShareSheet.h"
 #include "engine/Text.h"
-#include "frontend/LanguageFiles.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/NoticeBanner.h"
 #include "progression/Characters.h"
 #include "progression/MissionData.h"
@@ -35,6 +32,9 @@
 #include "run/PlayerController.h"
 #include "services/PlayGamesScript.h"
 #include "services/SocialSharePic.h"
+#include "words/LanguageFiles.h"
+#include "words/LocalizationManager.h"
+#include "words/LocalizedText.h"
 
 namespace tw::test {
 namespace {

@@ -11,7 +11,6 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
-#include "frontend/LocalizationManager.h"
 #include "engine/Prefs.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
@@ -25,6 +24,7 @@
 #include "save/ProgressManager.h"
 #include "services/GamesServiceBackend.h"
 #include "MenuWorld.h"
+#include "words/LocalizationManager.h"
 
 namespace tw::test {
 namespace {

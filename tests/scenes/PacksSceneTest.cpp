@@ -306,7 +306,7 @@ TEST_F(PacksScene, PlayWithTheDrawnStickerIgnoresBackOnTheWayToTheMatch) {
         PressKey(KeyCode::Escape);
         EXPECT_FALSE(shop.buyButton->interactable) << "press " << press;
         EXPECT_FALSE(shop.album->interactable) << "press " << press;
-        Step(12);
+        Step(6);
     }
     ASSERT_TRUE(StepUntil([] { return InScene("Game"); }));
     EXPECT_EQ(Prefs::GetInt("RandomCharacter"), 0);

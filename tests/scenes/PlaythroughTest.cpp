@@ -28,7 +28,6 @@
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "frontend/AudioManager.h"
-#include "frontend/LocalizationManager.h"
 #include "frontend/MenuManager.h"
 #include "progression/Characters.h"
 #include "progression/MissionManager.h"
@@ -43,6 +42,7 @@
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialPlayerController.h"
 #include "MenuWorld.h"
+#include "words/LocalizationManager.h"
 
 namespace tw::test {
 namespace {

@@ -11,11 +11,11 @@
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Text.h"
-#include "frontend/LanguageFiles.h"
-#include "frontend/LocalizedText.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneList.h"
 #include "support/GameWorld.h"
+#include "words/LanguageFiles.h"
+#include "words/LocalizedText.h"
 
 namespace tw::test {
 namespace {

@@ -17,9 +17,6 @@
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
 #include "frontend/ControlsPage.h"
-#include "frontend/Language.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/LocalizedText.h"
 #include "frontend/MenuManager.h"
 #include "progression/Characters.h"
 #include "progression/StatisticsRenderer.h"
@@ -28,6 +25,9 @@
 #include "services/HouseRewardCard.h"
 #include "services/LocalGamesService.h"
 #include "services/ServiceScreens.h"
+#include "words/Language.h"
+#include "words/LocalizationManager.h"
+#include "words/LocalizedText.h"
 
 namespace tw::test {
 namespace {

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <utility>
 
+#include <unistd.h>
+
 namespace tw::test {
 
 FaultyFileOps::FaultyFileOps() : m_real(&FileOps::Current()) { FileOps::Install(this); }
@@ -34,8 +36,7 @@ void FaultyFileOps::ClearFaults() {
 
 void FaultyFileOps::LoseUnsyncedData() {
     for (const std::string& path : m_unsynced) {
-        int fd = -1;
-        if (m_real->OpenForWrite(path, fd) == 0) m_real->Close(fd);  // truncates
+        ::truncate(path.c_str(), 0);
     }
     m_unsynced.clear();
 }
@@ -112,12 +113,17 @@ int FaultyFileOps::FsyncFolder(const std::string& folder) {
     return m_real->FsyncFolder(folder);
 }
 
-int FaultyFileOps::ReadAll(const std::string& path, std::string& bytes) {
+int FaultyFileOps::ReadAll(const std::string& path, std::string& bytes, std::size_t maxBytes) {
     bytes.clear();
     ++m_reads;
     if (int rc = Begin("ReadAll " + path)) return rc;
     if (auto it = m_readFaults.find(path); it != m_readFaults.end()) return it->second;
-    return m_real->ReadAll(path, bytes);
+    return m_real->ReadAll(path, bytes, maxBytes);
+}
+
+int FaultyFileOps::SizeOf(const std::string& path, std::uint64_t& size) {
+    if (int rc = Begin("SizeOf " + path)) return rc;
+    return m_real->SizeOf(path, size);
 }
 
 bool FaultyFileOps::Exists(const std::string& path) {

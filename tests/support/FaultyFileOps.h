@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -47,7 +48,8 @@ public:
     int Rename(const std::string& from, const std::string& to) override;
     int Remove(const std::string& path) override;
     int FsyncFolder(const std::string& folder) override;
-    int ReadAll(const std::string& path, std::string& bytes) override;
+    int ReadAll(const std::string& path, std::string& bytes, std::size_t maxBytes) override;
+    int SizeOf(const std::string& path, std::uint64_t& size) override;
     bool Exists(const std::string& path) override;
     int ListFolder(const std::string& folder, std::vector<std::string>& names) override;
 

@@ -17,13 +17,13 @@
 #include "engine/SilentAudioBackend.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
-#include "frontend/LocalizedText.h"
 #include "run/MoveCode.h"
 #include "scenes/SceneKit.h"
 #include "tutorial/FingerScript.h"
 #include "tutorial/TutorialGameManager.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialPlayerController.h"
+#include "words/LocalizedText.h"
 
 namespace tw::test {
 namespace {

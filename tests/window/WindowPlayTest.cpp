@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/wait.h>
+
 #include "window/WindowSession.h"
 
 namespace tw::test {
@@ -143,6 +145,27 @@ TEST_F(WindowPlay, FullScreenOnAndOffShowsThePictureAsBefore) {
     const Shot after = session.Capture();
     // The menu twinkles a little; a mis-scaled or shifted picture differs almost everywhere.
     EXPECT_LT(after.DifferenceFrom(before), 0.03);
+}
+
+// A second launch on the same data folder (a double click on the launcher does it) would overwrite the
+// first one's saves: it says so in a window of its own and leaves, having written nothing.
+TEST_F(WindowPlay, ASecondCopySaysTheGameIsAlreadyRunningAndLeaves) {
+    Open({}, "MainMenu");
+    const std::optional<GameProgress> before = session.SavedRecord();
+    ASSERT_TRUE(before.has_value());
+    const std::string notice = session.StartSecondCopy(kStartSeconds);
+    ASSERT_FALSE(notice.empty()) << "the second copy showed no window:\n" << session.SecondCopyLog();
+    EXPECT_NE(session.SecondCopyLog().find("Tarnwhistle is already running"), std::string::npos) << session.SecondCopyLog();
+    const std::optional<int> status = session.PressAndWaitForSecondCopy(notice, "Return");
+    ASSERT_TRUE(status.has_value()) << "the notice did not close on Enter";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << "the second copy left with status " << *status;
+    EXPECT_EQ(session.GameLog().find("scene MainMenu"), session.GameLog().rfind("scene MainMenu"))
+        << "the first copy was disturbed";
+    // The first copy plays on and still saves.
+    session.Click(kPlayX, kPlayY);
+    ASSERT_TRUE(session.WaitForScene("Tutorial", kStartSeconds)) << session.GameLog();
+    EXPECT_TRUE(session.StopGame());
+    EXPECT_TRUE(session.SavedRecord().has_value());
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ std::string WindowSession::MissingTools() {
 WindowSession::WindowSession() : m_data("tarnwhistle-window") { m_logPath = m_data.File("game.log"); }
 
 WindowSession::~WindowSession() {
+    Stop(m_second, 5.0);
     Stop(m_game, 10.0);
     Stop(m_xvfb, 5.0);
 }
@@ -192,6 +193,35 @@ bool WindowSession::StartGame(const std::vector<std::string>& options) {
     Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
     return true;
 }
+
+std::string WindowSession::StartSecondCopy(double seconds) {
+    const std::string logPath = m_data.File("second.log");
+    const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    m_second = Spawn({TW_GAME_BINARY, "--data-dir", m_data.path()}, m_display, log, {{"SDL_AUDIODRIVER", "dummy"}});
+    if (log >= 0) ::close(log);
+    std::string window;
+    WaitUntil(
+        [&] {
+            const auto found = Run({"xdotool", "search", "--onlyvisible", "--name", "^Tarnwhistle$"}, 5.0);
+            std::istringstream ids(found.value_or(""));
+            for (std::string id; std::getline(ids, id);) {
+                if (!id.empty() && id != m_windowId) window = id;
+            }
+            return !window.empty();
+        },
+        seconds);
+    return window;
+}
+
+std::optional<int> WindowSession::PressAndWaitForSecondCopy(const std::string& window, const std::string& key) {
+    Run({"xdotool", "key", "--window", window, key});
+    std::optional<int> status = WaitFor(m_second, 20.0);
+    if (status) m_second = -1;
+    else Stop(m_second, 1.0);
+    return status;
+}
+
+std::string WindowSession::SecondCopyLog() const { return ReadFile(m_data.File("second.log")); }
 
 bool WindowSession::StopGame() {
     if (m_game <= 0) return true;

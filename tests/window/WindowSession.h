@@ -46,6 +46,15 @@ public:
     /// Ends the game as closing its window does and waits for it; false when it had to be killed.
     bool StopGame();
 
+    /// Starts another copy of the game on the same data folder and display, and waits for a window of it
+    /// (one named as the game's, other than the game's own); that window's id, empty when none showed.
+    std::string StartSecondCopy(double seconds);
+    /// Presses `key` in the second copy's window and waits for it to end: its exit status (as waitpid
+    /// gives it), none when it did not end (it is then stopped).
+    std::optional<int> PressAndWaitForSecondCopy(const std::string& window, const std::string& key);
+    /// What the second copy wrote to stdout and stderr.
+    std::string SecondCopyLog() const;
+
     /// Waits until the game's log names `scene` as the scene shown.
     bool WaitForScene(const std::string& scene, double seconds);
     /// Waits until two pictures of the window a moment apart barely differ (entrances have played).
@@ -89,6 +98,7 @@ private:
     std::string m_logPath;
     pid_t m_xvfb = -1;
     pid_t m_game = -1;
+    pid_t m_second = -1;
     int m_gameWidth = 540;
     int m_gameHeight = 960;
     std::string m_error;

@@ -10,9 +10,9 @@
 #include "content/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "frontend/Language.h"
-#include "frontend/LocalizedText.h"
 #include "support/FileBytes.h"
+#include "words/Language.h"
+#include "words/LocalizedText.h"
 
 namespace tw::test {
 

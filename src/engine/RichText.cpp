@@ -1,4 +1,4 @@
-#include "frontend/RichText.h"
+#include "engine/RichText.h"
 
 #include <typeinfo>
 

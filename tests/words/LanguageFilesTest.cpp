@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/Language.h"
-#include "frontend/LanguageFiles.h"
+#include "words/Language.h"
+#include "words/LanguageFiles.h"
 
 namespace tw::test {
 namespace {

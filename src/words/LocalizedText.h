@@ -4,8 +4,8 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/RichText.h"
 #include "engine/Text.h"
-#include "frontend/RichText.h"
 
 namespace tw {
 

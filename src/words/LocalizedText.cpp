@@ -1,8 +1,8 @@
-#include "frontend/LocalizedText.h"
+#include "words/LocalizedText.h"
 
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
-#include "frontend/LocalizationManager.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 

@@ -8,7 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
-#include "frontend/Language.h"
+#include "words/Language.h"
 
 namespace tw {
 

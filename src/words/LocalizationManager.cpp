@@ -1,4 +1,4 @@
-#include "frontend/LocalizationManager.h"
+#include "words/LocalizationManager.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -9,8 +9,8 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Singleton.h"
-#include "frontend/LocalizedText.h"
 #include "save/ProgressManager.h"
+#include "words/LocalizedText.h"
 
 namespace tw {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "frontend/RichText.h"
+#include "engine/RichText.h"
 
 namespace tw {
 namespace {

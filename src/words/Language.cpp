@@ -1,4 +1,4 @@
-#include "frontend/Language.h"
+#include "words/Language.h"
 
 namespace tw {
 

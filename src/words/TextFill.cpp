@@ -1,4 +1,4 @@
-#include "frontend/TextFill.h"
+#include "words/TextFill.h"
 
 namespace tw {
 

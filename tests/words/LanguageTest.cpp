@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "frontend/Language.h"
-#include "frontend/LocalizationManager.h"
+#include "words/Language.h"
+#include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {

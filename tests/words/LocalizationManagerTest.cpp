@@ -11,17 +11,17 @@
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/RichText.h"
 #include "engine/Scene.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "frontend/FlagImage.h"
-#include "frontend/LanguageFiles.h"
-#include "frontend/LocalizationManager.h"
-#include "frontend/LocalizedText.h"
-#include "frontend/RichText.h"
 #include "save/ProgressManager.h"
 #include "support/GameWorld.h"
+#include "words/LanguageFiles.h"
+#include "words/LocalizationManager.h"
+#include "words/LocalizedText.h"
 
 namespace tw::test {
 namespace {

@@ -113,7 +113,9 @@ void HUDManager::Refresh() {
     const GameManager* match = GameManager::instance.get();
     const GameProgress& record = Record();
     if (ScoreText && match) ScoreText->text = std::to_string(match->getScore());
-    if (HighScoreText) HighScoreText->text = "HI: " + std::to_string(record.HighScore);
+    // Rush and the daily climb show the best they race, kept apart from the classic one.
+    const int best = match && match->rushRules ? match->highScore : record.HighScore;
+    if (HighScoreText) HighScoreText->text = "HI: " + std::to_string(best);
     // Until the game-over menu counts the coins up, the label keeps the balance the match started with.
     if (MoneyText) MoneyText->text = std::to_string(coinsBeforeMatch >= 0 ? coinsBeforeMatch : record.Coins);
     if (TimeBar && match) TimeBar->fillAmount = match->getBarSize();

@@ -171,8 +171,11 @@ void StepManager::DressRush(Step& step) {
         PickupRoll(step);
     }
     // Height reads as bands: the steps from here on wear the next theme.
-    if (rush.themeEvery > 0 && nS > 1 && (nS - 1) % rush.themeEvery == 0 && GameManager::instance)
+    if (rush.themeEvery > 0 && nS > 1 && (nS - 1) % rush.themeEvery == 0 && GameManager::instance) {
         GameManager::instance->AdvanceLevelSkin();
+        if (StepObjectsManager::instance)
+            if (const LevelSkin* skin = Skin()) StepObjectsManager::instance->setObjects(skin->backgroundObjects);
+    }
 }
 
 void StepManager::PlaceOn(Step& step, const Prefab& prefab, Vector3 offset) {

@@ -59,7 +59,8 @@ MatchMode HomeModes::ChosenMode() { return Prefs::GetInt(kModePref) == 1 ? Match
 void HomeModes::Start() { Refresh(); }
 
 void HomeModes::Update() {
-    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    // The card holds the input while it is up (see ShowPanel), so the back key is read raw.
+    if (!Input::RawKeyDown(KeyCode::Escape)) return;
     if (Open(giftPanel)) CloseGift();
 }
 
@@ -99,6 +100,11 @@ void HomeModes::ShowPanel(GameObject& panel, bool show) {
         states->speed = ReduceMotion::On() ? 100.0f : 1.0f;
         states->SetTrigger(show ? "in" : "out");
     }
+    // A modal card: the menu behind sees neither the back key nor any other while it is up.
+    if (show)
+        Input::Capture();
+    else
+        Input::Release();
     // The page behind takes no presses while a card is up, and gets back what it had after.
     if (!menu) return;
     const std::vector<Ref<Button>> page = menu->HomeButtons();

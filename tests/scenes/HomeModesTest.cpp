@@ -95,6 +95,8 @@ TEST_F(HomeModesWorld, TheGiftIsCollectedByKeysOnceADayInOneSave) {
 
     PressKey(KeyCode::Escape);
     Settle();
+    EXPECT_FALSE(Get("GiftPanel").GetChild(1).activeSelf()) << "the back key closed the card";
+    EXPECT_FALSE(Get("ExitPanel").GetChild(1).activeSelf()) << "and asked nothing of the menu behind";
     EXPECT_FALSE(Modes().giftBadge->activeSelf());
     EXPECT_FALSE(Modes().CollectGift()) << "nothing twice on the same day";
 

@@ -86,6 +86,6 @@ string(REPLACE ";" "" CPACK_COMPONENT_GAME_DESCRIPTION "${CPACK_COMPONENT_GAME_D
 # The libraries the executable links (ldd), and the font every text is drawn with.
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS
     "libc6, libstdc++6 (>= 12), libgcc-s1, libsdl2-2.0-0 (>= 2.26), libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, "
-    "libsdl2-mixer-2.0-0, libbox2d2, libssl3, fonts-dejavu-core")
+    "libsdl2-mixer-2.0-0, libbox2d2, libssl3, libcpp-httplib0.11, fonts-dejavu-core")
 string(REPLACE ";" "" CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "${CPACK_DEBIAN_GAME_PACKAGE_DEPENDS}")
 include(CPack)

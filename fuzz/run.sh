@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(SaveFile RecordText PrefsFile LanguageFile DataFiles)
+[[ ${#targets[@]} -gt 0 ]] || targets=(SaveFile RecordText PrefsFile LanguageFile DataFiles ReplayFile)
 
 seeds_of() {
     case $1 in
@@ -16,6 +16,7 @@ seeds_of() {
         PrefsFile) ls fuzz/seeds/prefs.json ;;
         LanguageFile) ls assets/lang/*.json tests/fixtures/lang/*.json ;;
         DataFiles) ls assets/data/*.json ;;
+        ReplayFile) ls fuzz/seeds/replays/*.twr ;;
     esac
     [[ -d tests/fixtures/fuzz/$1 ]] && find tests/fixtures/fuzz/$1 -type f
     return 0

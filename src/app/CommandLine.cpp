@@ -65,6 +65,10 @@ ParseResult CommandLine::Parse(int argc, char** argv) {
             }
             options.width = *w;
             options.height = *h;
+        } else if (option == "--board-url" || option == "--board-name") {
+            auto text = value();
+            if (!text) return missing(option == "--board-url" ? "an http(s) address" : "a display name");
+            (option == "--board-url" ? options.boardUrl : options.boardName) = *text;
         } else if (option == "--scene") {
             auto text = value();
             if (!text) return missing("a scene name");
@@ -123,6 +127,11 @@ ParseResult CommandLine::Parse(int argc, char** argv) {
             if (!PlayDay::Parse(*text))
                 return fail("--date expects a day YYYY-MM-DD (1970 or later), not '" + std::string(*text) + "'");
             options.date = *text;
+        } else if (option == "--verify-run" || option == "--record-run" || option == "--watch-run") {
+            auto text = value();
+            if (!text) return missing("a replay file");
+            (option == "--verify-run" ? options.verifyRun : option == "--record-run" ? options.recordRun
+                                                                                     : options.watchRun) = *text;
         } else if (option == "--decrypt-save") {
             options.decryptSave = true;
         } else if (option == "--save-loop") {
@@ -158,7 +167,13 @@ std::string CommandLine::UsageText() {
            "  --date YYYY-MM-DD    the day of the daily climb and the daily gift (default today)\n"
            "  --screenshot FILE    write the last frame to FILE (PNG)\n"
            "  --renderer KIND      auto (the default), software or accelerated drawing in the window\n"
+           "  --record-run FILE    write each finished match's replay to FILE; with the bot, play one match\n"
+           "  --verify-run FILE    re-play the replay FILE headless and print its result as one JSON line\n"
+           "                       (exit 0; a damaged, forged or impossible replay: exit 1 and a reason)\n"
+           "  --watch-run FILE     play the replay FILE back in the game\n"
            "  --decrypt-save       write the decrypted save text next to the save file\n"
+           "  --board-url URL      post best runs to the online board at URL (http or https)\n"
+           "  --board-name NAME    with --board-url: post as NAME without asking (tests, scripts)\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
            "\n"
@@ -167,12 +182,16 @@ std::string CommandLine::UsageText() {
            "  TARNWHISTLE_CACHE_DIR  the cache of drawn pictures and sounds\n"
            "  TARNWHISTLE_ASSETS     read the assets from another folder\n"
            "  TARNWHISTLE_RENDERER   auto, software or accelerated, as --renderer (the option wins)\n"
+           "  TARNWHISTLE_BOARD_URL  the online board's address, as --board-url (the option wins)\n"
            "\n"
            "Files:\n"
            "  ~/.local/share/Tarnwhistle/Tarnwhistle.dat  the save file; a write goes through .tmp, the last\n"
            "                      good one is kept as .bak, a damaged one aside as .bad-<time>\n"
            "  ~/.local/share/Tarnwhistle/prefs.json  the settings\n"
            "  ~/.local/share/Tarnwhistle/games-service.json  the achievements and the twenty best scores\n"
+           "  ~/.local/share/Tarnwhistle/replays/  your best replay of each mode and of each day's climb\n"
+           "  ~/.local/share/Tarnwhistle/board-key  the key that signs runs for the online board (0600)\n"
+           "  ~/.local/share/Tarnwhistle/board-outbox.json  best runs waiting to be posted\n"
            "  ~/.cache/Tarnwhistle  the pictures and sounds the game draws for itself ($XDG_CACHE_HOME)\n";
 }
 

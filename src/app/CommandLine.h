@@ -28,7 +28,16 @@ struct CommandLine {
     std::string screenshot;  ///< write the last frame here as PNG; empty: no screenshot
     /// "auto", "software" or "accelerated" (`--renderer`); empty: the environment's, else auto.
     std::string renderer;
+    /// Re-play this replay file headless and print its result as one JSON line (`--verify-run`).
+    std::string verifyRun;
+    /// Write the replay of each finished match here (`--record-run`); with the bot, one match is played.
+    std::string recordRun;
+    /// Play this replay file back in the game (`--watch-run`).
+    std::string watchRun;
     bool decryptSave = false;
+    /// The online board's address and the name to post under (`--board-url`, `--board-name`).
+    std::string boardUrl;
+    std::string boardName;
     /// Hidden (crash tests): load the record, then save it again and again, one line on stdout each.
     bool saveLoop = false;
     bool help = false;

@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
+#include "app/VerifyRun.h"
 #include "content/ArtCache.h"
 #include "content/Assets.h"
 #include "content/DiskCache.h"
@@ -25,7 +26,9 @@
 #include "progression/PlayDay.h"
 #include "run/AutoPlayer.h"
 #include "run/MatchSetup.h"
+#include "run/MatchReplay.h"
 #include "scenes/PersistentObjects.h"
+#include "services/BoardSetup.h"
 #include "scenes/SceneList.h"
 
 namespace tw {
@@ -37,6 +40,24 @@ void AddAutoPlayer(const CommandLine& options) {
     auto& player = bot.AddComponent<AutoPlayer>();
     player.errorRate = static_cast<float>(options.autoplayErrors);
     player.moveDelay = static_cast<float>(options.autoplayDelay);
+    // A recording of the bot is one match: the run ends with its replay written.
+    if (!options.recordRun.empty()) player.maxMatches = 1;
+}
+
+/// `--watch-run FILE`: the first match is that replay. False (and a message) when it cannot be read.
+bool PrepareWatch(const CommandLine& options) {
+    if (options.watchRun.empty()) return true;
+    std::string error;
+    std::optional<std::string> bytes = ReadReplayFile(options.watchRun, error);
+    ReplayFormat::Decoded decoded;
+    if (bytes) decoded = ReplayFormat::Decode(*bytes);
+    if (!bytes || !decoded.replay) {
+        std::fprintf(stderr, "tarnwhistle: cannot watch %s: %s\n", options.watchRun.c_str(),
+                     bytes ? decoded.error.c_str() : error.c_str());
+        return false;
+    }
+    MatchReplay::Play(std::make_shared<const Replay>(std::move(*decoded.replay)), MatchReplay::Playback::Watch);
+    return true;
 }
 
 /// Loads the first scene. Starting elsewhere than "Loading" still builds the long-lived objects
@@ -48,7 +69,7 @@ bool OpenFirstScene(const CommandLine& options) {
         MatchSetup::Next().date = *mode == MatchMode::Daily ? options.date : std::string();
     }
     std::string scene = options.scene;
-    if (scene.empty()) scene = options.autoplay ? "Game" : StartSceneName();
+    if (scene.empty()) scene = options.autoplay || !options.watchRun.empty() ? "Game" : StartSceneName();
     if (scene != "Loading") BuildPersistentObjects(SceneManager::PersistentScene());
     if (options.autoplay) AddAutoPlayer(options);
     if (SceneManager::LoadScene(scene)) return true;
@@ -208,12 +229,17 @@ int RunWindowed(const CommandLine& options) {
 }  // namespace
 
 int RunGame(const CommandLine& options) {
+    if (!PrepareWatch(options)) return 1;
+    MatchReplay::SetRecordFile(options.recordRun);
     // Which copy of the assets a run reads: the build's, an installed prefix's, or the override's.
     const std::filesystem::path roster = AssetPath("data/characters.json");
     Log::Info("assets from " + roster.parent_path().parent_path().string());
     // Art and sound an earlier launch of this build drew are read back rather than drawn again.
     if (auto disk = DiskCache::OpenUserCache()) DiskCache::Install(std::move(disk));
+    BoardSetup::SetCommandLine(options.boardUrl, options.boardName);
+    BoardSetup::StartIfAgreed();
     const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
+    BoardSetup::Stop();
     LogPeakMemory();
     return code;
 }

@@ -6,6 +6,7 @@
 #include "app/DataFolderClaim.h"
 #include "app/GameRunner.h"
 #include "app/SaveLoop.h"
+#include "app/VerifyRun.h"
 #include "engine/Platform.h"
 #include "save/DecryptFile.h"
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
         std::printf("Tarnwhistle %s\n", tw::Platform::VersionText().c_str());
         return 0;
     }
+    // Before the data folder: a verification reads and writes nothing of the player's.
+    if (!options.verifyRun.empty()) return tw::VerifyRunFile(options.verifyRun);
     if (!options.dataDir.empty()) tw::Platform::SetDataFolder(options.dataDir);
     if (options.decryptSave) return DecryptSave();
     if (int refused = tw::DataFolderClaim::Claim(options.headless || options.saveLoop); refused != 0) return refused;

@@ -9,7 +9,9 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/SceneManager.h"
 #include "engine/Text.h"
+#include "frontend/AudioManager.h"
 #include "save/ProgressManager.h"
 #include "services/AdController.h"
 #include "services/AdvertBackend.h"
@@ -17,15 +19,39 @@
 #include "words/TextFill.h"
 
 namespace tw {
+namespace {
+
+template <class T>
+T* FindOn(const char* objectName) {
+    GameObject* object = GameObject::Find(objectName);
+    return object ? object->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
 
 void AdsPacketsManager::Awake() {
     if (!packetsManager) {
         if (auto* shop = GetComponent<PacketsManager>()) packetsManager = Ref<PacketsManager>(shop);
     }
     progressManager = &ProgressManager::Instance();
+    m_coinReward = RewardHandlers::OnReward(rewardedVideoType::coins, RewardStep::settle, [] { PayAdvertCoins(); });
 }
 
 void AdsPacketsManager::Start() { BatchCheck(); }
+
+void AdsPacketsManager::PayAdvertCoins() {
+    AdController* ads = AdController::instance.get();
+    if (SceneManager::ActiveSceneName() != "Packs" || !ads || !ads->coinsActive) return;
+    ads->coinsActive = false;
+    if (AudioManager::instance) AudioManager::instance->triggerCoinSound();
+    ProgressManager& progress = ProgressManager::Instance();
+    progress.progress.Stats_AllTimeCoins += AdController::VIDEO_REWARDED_COINS;
+    progress.progress.Coins += AdController::VIDEO_REWARDED_COINS;
+    AdsPacketsManager::CountView(progress.progress, UnixClock::Now());
+    progress.SaveProgress(true);
+    if (auto* shop = FindOn<PacketsManager>("PacketsManager")) shop->UpdateMoney();
+    if (auto* panel = FindOn<AdsPacketsManager>("PacketsManager")) panel->HideAd();
+}
 
 void AdsPacketsManager::BatchCheck() {
     ProgressManager& pm = ProgressManager::Instance();

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "services/RewardHandlers.h"
 
 namespace tw {
 
@@ -63,6 +64,9 @@ public:
     static void CountView(GameProgress& progress, int32_t now);
     /// The countdown's text: hours, minutes and seconds, two digits at least each.
     static std::string FormatTimeLeft(int32_t seconds);
+    /// A finished coin advert asked for in the Packs scene: fifty coins, counted against the batch and
+    /// saved, then the shop's money shown and the offer closed.
+    static void PayAdvertCoins();
 
 private:
     void BatchCheck();
@@ -72,6 +76,7 @@ private:
     void SetShopButtons(bool on);
     static void SetInteractable(const Ref<Button>& button, bool on);
 
+    RewardHandlers::Registration m_coinReward;
     /// A Back press closed a panel this frame: the shop gets its Back key again only after this frame.
     bool m_restoreBack = false;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/Assert.h"
 #include "engine/Component.h"
+#include "engine/FrameClock.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -60,6 +61,16 @@ void Engine::SetVirtualStep(double seconds) {
     m_options.fixedStep = seconds;
 }
 
+int64_t Engine::SetFrameClock(FrameClock* clock, const int64_t* originMicros) {
+    m_frameClock = clock;
+    if (!clock) return m_time.m_timeMicros;
+    const int64_t origin = originMicros ? *originMicros : std::llround(m_time.m_time * 1e6);
+    m_time.SetClockMicros(origin);
+    // The physics clock starts from the same place on a re-play as on the recording.
+    m_physicsAccumulator = 0.0;
+    return origin;
+}
+
 void Engine::RunFrames(int count) {
     for (int i = 0; i < count; ++i) RunFrame();
 }
@@ -68,8 +79,9 @@ void Engine::RunFrame() {
     TW_ASSERT(!m_inFrame, "RunFrame() called from inside a frame");
     m_inFrame = true;
 
-    // 1. Clocks advance and this frame's input is sampled.
-    m_time.BeginFrame(m_options.headless, m_options.fixedStep);
+    // 1. What a frame clock holds for between frames; clocks advance and this frame's input is sampled.
+    if (m_frameClock) m_frameClock->BeforeFrame();
+    m_time.BeginFrame(m_options.headless, m_options.fixedStep, m_frameClock);
     m_input.Sample();
 
     // 2. Start() of every component that has not started.

@@ -12,6 +12,7 @@
 namespace tw {
 
 class Component;
+class FrameClock;
 class GameObject;
 
 /// The running engine: clocks, input, scenes, routines, delayed calls and the frame loop. Exactly one
@@ -46,6 +47,12 @@ public:
     /// Gives the simulated screen a new size and, when it changed, delivers OnScreenResized to every
     /// started component of the loaded scenes (those on switched-off objects too: a kept scene shows again).
     void SetScreenSize(int width, int height);
+
+    /// Hands each frame's time step to `clock` (nullptr: back to the engine's own clock). With a
+    /// clock, the game clock is first put at `originMicros` when given, else at its own value rounded
+    /// to a whole microsecond; returns that origin.
+    int64_t SetFrameClock(FrameClock* clock, const int64_t* originMicros = nullptr);
+    FrameClock* frameClock() const { return m_frameClock; }
 
     void Quit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
@@ -93,6 +100,7 @@ private:
     SceneManager m_scenes;
     RoutineScheduler m_routines;
     Invoker m_invoker;
+    FrameClock* m_frameClock = nullptr;
     std::function<void(float)> m_physicsStep;
     std::function<void()> m_render;
     std::vector<Ref<Component>> m_pendingStart;

@@ -177,7 +177,8 @@ void FocusNavigator::Update() {
                   {KeyCode::Down, FocusDirection::Down},
                   {KeyCode::Left, FocusDirection::Left},
                   {KeyCode::Right, FocusDirection::Right}};
-    const bool press = Input::RawKeyDown(KeyCode::Return) || Input::RawKeyDown(KeyCode::Space);
+    // In a text field Space is a space; Enter still presses.
+    const bool press = Input::RawKeyDown(KeyCode::Return) || (Input::RawKeyDown(KeyCode::Space) && !Input::textEntry());
     bool anyKey = press;
     for (const auto& move : kMoves) anyKey = anyKey || Input::RawKeyDown(move.key);
     const int page = (Input::RawKeyDown(KeyCode::PageDown) ? 1 : 0) - (Input::RawKeyDown(KeyCode::PageUp) ? 1 : 0);

@@ -61,7 +61,7 @@ RectF Image::drawnLocalRect() {
 }
 
 int Image::blurRadiusPixels() {
-    if (material <= 0.0f || !sprite || !sprite->pixels()) return 0;
+    if (material <= 0.0f || !sprite || !sprite->FetchPixelsToShow()) return 0;
     RectTransform& rt = rectTransform();
     RectF local = rt.rect();
     const RectF region = sprite->region();
@@ -80,7 +80,7 @@ void Image::Draw(RenderContext& context) {
     RectF source;
     const Bitmap* bitmap = nullptr;
     std::shared_ptr<const Bitmap> blurred;
-    if (sprite && sprite->pixels()) {
+    if (sprite && sprite->FetchPixelsToShow()) {
         const RectF region = sprite->region();
         source = region;
         const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
@@ -91,9 +91,9 @@ void Image::Draw(RenderContext& context) {
             if (fillOrigin == FillOrigin::Start) source.y += source.h * (1.0f - fill);
             source.h *= fill;
         }
-        bitmap = sprite->pixels().get();
+        bitmap = sprite->FetchPixelsToShow().get();
         if (const int radius = blurRadiusPixels(); radius > 0) {
-            blurred = Blur::Cached(*sprite->pixels(), region, radius);
+            blurred = Blur::Cached(*sprite->FetchPixelsToShow(), region, radius);
             bitmap = blurred.get();
             context.HoldUntilDrawn(blurred);
             // Into the blurred copy's pixels, which may be fewer than the region's.

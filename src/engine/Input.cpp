@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Assert.h"
 #include "engine/Engine.h"
@@ -72,13 +73,30 @@ void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {
 
 void Input::QueueKey(KeyCode key, bool down) { Current().m_keyQueue.push_back(RawKey{key, down}); }
 
-void Input::Capture() {
-    Input& input = Current();
-    input.m_captured = true;
-    input.m_releasePending = false;
+void Input::TakeCapture() {
+    ++m_captures;
+    m_captured = true;
+    m_releasePending = false;
 }
 
-void Input::Release() { Current().m_releasePending = Current().m_captured; }
+void Input::DropCapture() {
+    if (m_captures == 0) return;
+    if (--m_captures == 0) m_releasePending = m_captured;
+}
+
+void Input::Capture() { Current().TakeCapture(); }
+
+void Input::Release() { Current().DropCapture(); }
+
+void InputHold::Take() {
+    if (m_input) return;
+    m_input = &Input::Current();
+    m_input->TakeCapture();
+}
+
+void InputHold::Release() {
+    if (m_input) std::exchange(m_input, nullptr)->DropCapture();
+}
 
 bool Input::captured() { return Current().m_captured; }
 
@@ -89,7 +107,17 @@ void Input::Sample() {
     m_releasePending = false;
     SampleTouches();
     SampleKeys();
+    m_typed = std::exchange(m_typedQueue, {});
 }
+
+void Input::QueueText(const std::string& utf8) {
+    // A runaway source cannot grow the queue without end: a frame takes a line's worth.
+    if (Current().m_typedQueue.size() + utf8.size() <= 256) Current().m_typedQueue += utf8;
+}
+
+const std::string& Input::TypedText() { return Current().m_typed; }
+void Input::SetTextEntry(bool active) { Current().m_textEntry = active; }
+bool Input::textEntry() { return Current().m_textEntry; }
 
 void Input::SampleTouches() {
     // Fingers lifted last frame are gone; the others stand still unless an event moves them.

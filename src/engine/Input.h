@@ -62,12 +62,21 @@ public:
     /// finger that is not down ignores everything but Began.
     static void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
     static void QueueKey(KeyCode key, bool down);
+    /// Typed text (UTF-8) as the platform composed it from keys, seen from the next frame on.
+    static void QueueText(const std::string& utf8);
+    /// The text typed this frame, for a text field; empty when none was.
+    static const std::string& TypedText();
+    /// A text field has the keyboard: Space types a space instead of pressing the focused button.
+    static void SetTextEntry(bool active);
+    static bool textEntry();
 
     /// A modal screen takes the input: from now on the readers above see no touches and no keys, while
-    /// the interface (EventSystem) and the modal screen itself read the raw state below.
+    /// the interface (EventSystem) and the modal screen itself read the raw state below. Captures are
+    /// counted: the input comes back once each has been released. A screen holds one through
+    /// InputHold, which lets go when its owner goes.
     static void Capture();
-    /// Ends a capture from the next frame on, so the key that closed the screen is not seen again by
-    /// the scene behind it in the same frame.
+    /// Ends a capture from the next frame on (the last one open), so the key that closed the screen is
+    /// not seen again by the scene behind it in the same frame.
     static void Release();
     static bool captured();
     /// This frame's touches and keys whether captured or not.
@@ -83,6 +92,7 @@ public:
 
 private:
     friend class Engine;
+    friend class InputHold;
 
     struct RawTouch {
         int fingerId;
@@ -100,6 +110,8 @@ private:
     };
 
     static Input& Current();
+    void TakeCapture();
+    void DropCapture();
     /// Frame step 1.
     void Sample();
     void SampleTouches();
@@ -110,8 +122,31 @@ private:
     std::unordered_map<int, KeyState> m_keys;
     std::vector<KeyCode> m_keysDown;
     std::deque<RawKey> m_keyQueue;
+    std::string m_typed;
+    std::string m_typedQueue;
+    bool m_textEntry = false;
     bool m_captured = false;
     bool m_releasePending = false;
+    /// Captures not yet released.
+    int m_captures = 0;
+};
+
+/// One modal screen's capture of the input, taken when the screen opens and released when it closes
+/// or when the holder goes with its owner. Taking or releasing twice does nothing more.
+class InputHold {
+public:
+    InputHold() = default;
+    ~InputHold() { Release(); }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+    void Take();
+    void Release();
+    bool held() const { return m_input != nullptr; }
+
+private:
+    /// The input the capture was taken from.
+    Input* m_input = nullptr;
 };
 
 }  // namespace tw

@@ -24,7 +24,7 @@ const std::vector<Mask::Span>& Mask::ShapeOf(const std::shared_ptr<const Sprite>
     const int w = static_cast<int>(region.w);
     const int h = static_cast<int>(region.h);
     const int bands = std::min(kShapeBands, h);
-    const Bitmap& bitmap = *sprite->pixels();
+    const Bitmap& bitmap = *sprite->FetchPixelsToShow();
     for (int b = 0; b < bands; ++b) {
         int first = w;
         int last = -1;
@@ -45,7 +45,8 @@ std::vector<RectF> Mask::clipRects() const {
     const RectF bounds = clipRect();
     const RectF screen{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const Image* image = clipToSpriteShape ? GetComponent<Image>() : nullptr;
-    const bool shaped = image && image->sprite && image->sprite->pixels() && !image->sprite->region().empty();
+    const bool shaped =
+        image && image->sprite && image->sprite->FetchPixelsToShow() && !image->sprite->region().empty();
     std::vector<RectF> rects;
     if (!shaped) {
         const RectF onScreen = RectF::Intersect(bounds, screen);

@@ -363,7 +363,7 @@ void Renderer::CollectSprites() {
         for (int i = 0; i < scene->rootCount(); ++i) CollectTree(scene->GetRoot(i), found);
     m_drawList.clear();
     for (SpriteRenderer* sprite : found) {
-        if (!sprite->enabled() || !sprite->sprite || !sprite->sprite->pixels()) continue;
+        if (!sprite->enabled() || !sprite->sprite || !sprite->sprite->FetchPixelsToShow()) continue;
         m_drawList.push_back(DrawItem{sprite, sprite->sortingOrder, static_cast<int>(m_drawList.size())});
     }
     std::sort(m_drawList.begin(), m_drawList.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -404,8 +404,9 @@ void Renderer::DrawWorld(const Camera& camera) {
         const Vector3 at = world.translation();
         const Vector2 pixel{(at.x - eye.x) * pixelsPerUnit + halfW, halfH - (at.y - eye.y) * pixelsPerUnit};
         const Vector2 pivot{pivotX * w, (1.0f - pivotY) * h};
-        m_context->DrawBitmap(*sprite.pixels(), region, {pixel.x - pivot.x, pixel.y - pivot.y, w, h}, renderer.color,
-                              angle, pivot, flipX, flipY);
+        m_context->DrawBitmap(*sprite.FetchPixelsToShow(), region,
+                              {pixel.x - pivot.x, pixel.y - pivot.y, w, h}, renderer.color, angle, pivot,
+                              flipX, flipY);
         ++m_spritesDrawn;
     }
 }

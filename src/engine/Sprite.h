@@ -19,7 +19,7 @@ namespace tw {
 /// fetched the first time it is drawn, so a screen can be built while its pictures are still being
 /// drawn elsewhere.
 struct Sprite {
-    /// Empty in a sprite made by `CreateLater` until `pixels()` has fetched it.
+    /// Empty in a sprite made by `CreateLater` until `FetchPixelsToShow()` has fetched it.
     mutable std::shared_ptr<const Bitmap> bitmap;
     /// Where a sprite made by `CreateLater` fetches its bitmap (again, after `Release`).
     mutable std::function<std::shared_ptr<const Bitmap>()> source;
@@ -31,13 +31,14 @@ struct Sprite {
     float pixelsPerUnit = 100.0f;
     std::string name;
 
-    /// Set by every `pixels()` call, cleared by whoever keeps track of which pictures are on show.
+    /// Set by every `FetchPixelsToShow()` call, cleared by whoever keeps track of which pictures are on
+    /// show.
     mutable bool shown = false;
 
-    /// The bitmap, fetched from `source` on the first call; a source that has nothing yet (its picture
-    /// is still being drawn) is asked again on the next call. Drawing happens on the main thread only,
-    /// so the fetch needs no lock.
-    const std::shared_ptr<const Bitmap>& pixels() const {
+    /// The bitmap for drawing: fetched from `source` on the first call (a source that has nothing yet,
+    /// its picture still being drawn, is asked again on the next call), and the sprite marked `shown`.
+    /// Drawing happens on the main thread only, so the fetch needs no lock.
+    const std::shared_ptr<const Bitmap>& FetchPixelsToShow() const {
         if (!bitmap && source) bitmap = source();
         shown = true;
         return bitmap;

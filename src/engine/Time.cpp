@@ -1,9 +1,11 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Assert.h"
 #include "engine/Engine.h"
+#include "engine/FrameClock.h"
 
 namespace tw {
 
@@ -26,6 +28,7 @@ float Time::timeSinceLevelLoad() {
 float Time::fixedDeltaTime() { return Current().m_fixedDeltaTime; }
 double Time::timeAsDouble() { return Current().m_time; }
 double Time::realtimeAsDouble() { return Current().m_realtime; }
+int64_t Time::timeMicros() { return Current().m_timeMicros; }
 
 void Time::SetTimeScale(float scale) {
     TW_ASSERT(scale >= 0.0f, "Time::SetTimeScale with a negative scale");
@@ -37,7 +40,13 @@ void Time::SetFixedDeltaTime(float seconds) {
     Current().m_fixedDeltaTime = seconds;
 }
 
-void Time::BeginFrame(bool headless, double virtualStep) {
+void Time::SetClockMicros(int64_t micros) {
+    m_timeMicros = micros;
+    m_time = static_cast<double>(micros) / 1e6;
+    m_levelLoadTime = m_time;
+}
+
+void Time::BeginFrame(bool headless, double virtualStep, FrameClock* clock) {
     double step;
     if (headless) {
         step = virtualStep;
@@ -50,9 +59,19 @@ void Time::BeginFrame(bool headless, double virtualStep) {
     }
     m_unscaledDeltaTime = static_cast<float>(step);
     m_unscaledTime += step;
+    ++m_frameCount;
+    if (clock) {
+        // Whole microseconds, summed as integers: the times a match reads never depend on how
+        // many frames they were added over. The match never scales time.
+        const int64_t micros = clock->StepMicros(step);
+        m_timeMicros += micros;
+        m_deltaTime = static_cast<float>(static_cast<double>(micros) / 1e6);
+        m_time = static_cast<double>(m_timeMicros) / 1e6;
+        return;
+    }
     m_deltaTime = static_cast<float>(step * m_timeScale);
     m_time += step * m_timeScale;
-    ++m_frameCount;
+    m_timeMicros = std::llround(m_time * 1e6);
 }
 
 }  // namespace tw

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 
 namespace tw {
 
@@ -29,6 +30,8 @@ public:
     /// Unrounded clocks for the engine's own schedules.
     static double timeAsDouble();
     static double realtimeAsDouble();
+    /// The game clock in whole microseconds (exact while a frame clock is installed).
+    static int64_t timeMicros();
 
     /// The longest frame a real clock reports; a longer gap (a debugger stop, a suspended app) counts as this.
     static constexpr double kMaxDeltaTime = 0.25;
@@ -38,11 +41,15 @@ private:
     friend class SceneManager;
 
     static Time& Current();
-    void BeginFrame(bool headless, double virtualStep);
+    void BeginFrame(bool headless, double virtualStep, class FrameClock* clock);
+    /// Puts the game clock at `micros` exactly (the origin of a recorded or re-played match).
+    void SetClockMicros(int64_t micros);
 
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point m_lastFrame = m_start;
     double m_time = 0.0;
+    /// The game clock in microseconds, counted exactly while a frame clock steps it.
+    int64_t m_timeMicros = 0;
     double m_unscaledTime = 0.0;
     double m_realtime = 0.0;
     double m_levelLoadTime = 0.0;

@@ -183,6 +183,9 @@ void Window::HandleEvent(const SDL_Event& event) {
                 default: break;
             }
             break;
+        case SDL_TEXTINPUT:
+            if (Engine::HasCurrent()) Input::QueueText(event.text.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat) break;

@@ -21,7 +21,7 @@ void ControlsPage::Open() {
     m_listening = -1;
     if (panel) panel->SetActive(true);
     Relabel();
-    Input::Capture();
+    m_input.Take();
 }
 
 void ControlsPage::Close() {
@@ -29,11 +29,7 @@ void ControlsPage::Close() {
     m_open = false;
     m_listening = -1;
     if (panel) panel->SetActive(false);
-    Input::Release();
-}
-
-void ControlsPage::OnDestroy() {
-    if (m_open) Input::Release();
+    m_input.Release();
 }
 
 void ControlsPage::Listen(KeyBindings::Move move, int slot) {

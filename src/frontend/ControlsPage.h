@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Ref.h"
 #include "engine/Text.h"
 #include "frontend/KeyBindings.h"
@@ -45,7 +46,6 @@ public:
     std::string KeyLabel(KeyCode key) const;
 
     void Update() override;
-    void OnDestroy() override;
 
 private:
     int m_listening = -1;
@@ -53,6 +53,8 @@ private:
     int m_listenFrame = -1;
     int m_answerFrame = -1;
     bool m_open = false;
+    /// The page has the keys while open.
+    InputHold m_input;
 };
 
 }  // namespace tw

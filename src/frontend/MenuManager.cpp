@@ -1,41 +1,30 @@
 #include "frontend/MenuManager.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <numbers>
 
 #include "engine/Animator.h"
-#include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
-#include "engine/RectTransform.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Screen.h"
-#include "engine/Time.h"
 #include "frontend/AudioManager.h"
-#include "frontend/OutboundLinks.h"
-#include "frontend/ReduceMotion.h"
+#include "frontend/MenuPrefs.h"
 #include "frontend/SceneLoader.h"
 #include "progression/MissionManager.h"
-#include "progression/StatisticsRenderer.h"
 #include "save/ProgressManager.h"
 #include "services/AdController.h"
 #include "services/AdvertBackend.h"
-#include "services/PlayGamesScript.h"
-#include "services/ServiceScreens.h"
 #include "words/LocalizationManager.h"
 
 namespace tw {
 namespace {
 
-constexpr const char* kTutorialLaunched = "TutorialLaunched";
-constexpr const char* kConnects = "Connects";
-constexpr const char* kIsConnected = "IsConnected";
+using namespace menu_prefs;
 
 std::int32_t UnixSecondsNow() {
     using namespace std::chrono;
@@ -64,6 +53,7 @@ void MenuManager::Awake() {
     Invokable("turnOnCredits", [this] { turnOnCredits(); });
     Invokable("turnOffCredits", [this] { turnOffCredits(); });
     Invokable("hideLockedHint", [this] { SetActive(lockedHint, false); });
+    RegisterMissionReward();
 }
 
 void MenuManager::Start() {
@@ -147,314 +137,6 @@ void MenuManager::Update() {
     }
 }
 
-// ---------------------------------------------------------------------------------------------------
-// Pages.
-
-void MenuManager::mainState(int i) {
-    state = menuState::main;
-    turnOnHome();
-    if (i == 0) Invoke("turnOffMissions", kPageSwitchDelay);
-    if (i == 1) Invoke("turnOffSettings", kPageSwitchDelay);
-}
-
-void MenuManager::statsState() {
-    state = menuState::stats;
-    Invoke("turnOffSettings", kPageSwitchDelay);
-    turnOnStats();
-}
-
-void MenuManager::configState(int i) {
-    state = menuState::config;
-    turnOnSettings();
-    if (i == 0) Invoke("turnOffHome", kPageSwitchDelay);
-    if (i == 1) Invoke("turnOffStats", kPageSwitchDelay);
-    if (i == 2) Invoke("turnOffCredits", kPageSwitchDelay);
-}
-
-void MenuManager::missionsState() {
-    state = menuState::missions;
-    Invoke("turnOffHome", kPageSwitchDelay);
-    turnOnMissions();
-}
-
-void MenuManager::creditsState() {
-    state = menuState::credits;
-    Invoke("turnOffSettings", kPageSwitchDelay);
-    turnOnCredits();
-}
-
-// A page switched on drops its own pending turn-off: a player who comes back within the delay would
-// otherwise see the page vanish under the finger.
-void MenuManager::turnOnHome() {
-    CancelInvoke("turnOffHome");
-    SetActive(HOME, true);
-}
-void MenuManager::turnOffHome() { SetActive(HOME, false); }
-void MenuManager::turnOnStats() {
-    CancelInvoke("turnOffStats");
-    SetActive(STATS, true);
-}
-void MenuManager::turnOffStats() { SetActive(STATS, false); }
-void MenuManager::turnOnSettings() {
-    CancelInvoke("turnOffSettings");
-    SetActive(SETTINGS, true);
-}
-void MenuManager::turnOffSettings() { SetActive(SETTINGS, false); }
-void MenuManager::turnOnMissions() {
-    CancelInvoke("turnOffMissions");
-    SetActive(MISSIONS, true);
-}
-void MenuManager::turnOffMissions() { SetActive(MISSIONS, false); }
-void MenuManager::turnOnCredits() {
-    CancelInvoke("turnOffCredits");
-    SetActive(CREDITS, true);
-}
-void MenuManager::turnOffCredits() { SetActive(CREDITS, false); }
-
-void MenuManager::statsTrigger(bool v) { FireCanvas(v ? "stats_open" : "stats_close"); }
-void MenuManager::creditsTrigger(bool v) { FireCanvas(v ? "credits_open" : "credits_close"); }
-
-void MenuManager::settingsTrigger(bool v) {
-    if (IsFourThree())
-        FireCanvas(v ? "settings4:3_open" : "settings4:3_close");
-    else
-        FireCanvas(v ? "settings_open" : "settings_close");
-}
-
-void MenuManager::missionsTrigger(bool v) {
-    if (IsFourThree())
-        FireCanvas(v ? "missions4:3_open" : "missions4:3_close");
-    else
-        FireCanvas(v ? "missions_open" : "missions_close");
-}
-
-void MenuManager::toggleButtonsOpts(bool v) {
-    SetInteractable(HomeButtons(), v);
-    SetInteractable(SettingsButtons(), !v);
-}
-
-void MenuManager::toggleButtonsStats(bool v) {
-    SetInteractable(SettingsButtons(), v);
-    SetInteractable(statsBack, !v);
-}
-
-void MenuManager::toggleButtonsCredits(bool v) {
-    SetInteractable(backCredits, v);
-    SetInteractable(SettingsButtons(), !v);
-}
-
-void MenuManager::toggleButtonsMissions(bool v) {
-    SetInteractable(HomeButtons(), v);
-    SetInteractable(missionsMenu, !v);
-    SetInteractable(missionsAdButton, !v);
-}
-
-void MenuManager::offAllButtons(bool t) {
-    for (const Ref<Button>& b : {options, missions, shop, album, packs}) SetInteractable(b, false);
-    if (!t) SetInteractable(play, false);
-}
-
-void MenuManager::mainMenuFromConfig() {
-    toggleButtonsOpts(true);
-    mainState(1);
-    settingsTrigger(false);
-    buttonSound();
-}
-
-void MenuManager::configMenuFromStats() {
-    statsTrigger(false);
-    toggleButtonsStats(true);
-    configState(1);
-    settingsTrigger(true);
-    if (StatisticsRenderer::instance) StatisticsRenderer::instance->toggleTop(true);
-    buttonSound();
-}
-
-void MenuManager::configMenuFromCredits() {
-    creditsTrigger(false);
-    toggleButtonsCredits(false);
-    configState(2);
-    settingsTrigger(true);
-    buttonSound();
-}
-
-void MenuManager::mainMenuFromMissions() {
-    missionsTrigger(false);
-    toggleButtonsMissions(true);
-    mainState(0);
-    buttonSound();
-}
-
-void MenuManager::OpenSettings() {
-    settingsTrigger(true);
-    toggleButtonsOpts(false);
-    configState(0);
-    buttonSound();
-}
-
-void MenuManager::OpenStats() {
-    statsTrigger(true);
-    toggleButtonsStats(false);
-    statsState();
-    // The rows are filled on every visit (the page has woken now), so a match just played shows.
-    if (StatisticsRenderer::instance) {
-        StatisticsRenderer::instance->UpdateStats();
-        // Opened at the top, then free to scroll: the rows are taller than the list on most screens.
-        StatisticsRenderer::instance->toggleTop(false);
-    }
-    buttonSound();
-}
-
-void MenuManager::OpenCredits() {
-    creditsTrigger(true);
-    toggleButtonsCredits(true);
-    creditsState();
-    buttonSound();
-}
-
-void MenuManager::OpenMissions() {
-    missionsTrigger(true);
-    toggleButtonsMissions(false);
-    missionsState();
-    buttonSound();
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Panels.
-
-void MenuManager::exitGamePanel(bool v) {
-    FirePanel(exitPanel, v);
-    if (v)
-        StartPanelRoutine("toggleExitButtonsIn", toggleExitButtonsIn());
-    else
-        StartPanelRoutine("toggleExitButtonsOut", toggleExitButtonsOut());
-}
-
-void MenuManager::toggleLanguagePanel(bool v) {
-    languagePanelShow = v;
-    FirePanel(languagePanel, v);
-    if (v)
-        StartPanelRoutine("toggleLanguageButtonsIn", toggleLanguageButtonsIn());
-    else
-        StartPanelRoutine("toggleLanguageButtonsOut", toggleLanguageButtonsOut());
-}
-
-void MenuManager::toggleConnectPanel(bool v) {
-    connectPanelShow = v;
-    FirePanel(connectPanel, v);
-    if (v)
-        StartPanelRoutine("toggleConnectButtonsIn", toggleConnectButtonsIn());
-    else
-        StartPanelRoutine("toggleConnectButtonsOut",
-                          toggleConnectButtonsOut(NeverPlayed()));
-}
-
-void MenuManager::toggleAdPanel(bool v) {
-    adPanelShow = v;
-    FirePanel(missionAdPanel, v);
-    if (v)
-        StartPanelRoutine("toggleMissionAdButtonsIn", toggleMissionAdButtonsIn());
-    else
-        StartPanelRoutine("toggleMissionAdButtonsOut", toggleMissionAdButtonsOut());
-}
-
-void MenuManager::toggleAlreadyRefreshedPanel(bool v) {
-    missionsAlreadyRefreshedShow = v;
-    FirePanel(refreshedAdPanel, v);
-    if (v)
-        StartPanelRoutine("toggleRefreshedMissionAdButtonsIn", toggleRefreshedMissionAdButtonsIn());
-    else
-        StartPanelRoutine("toggleRefreshedMissionAdButtonsOut", toggleRefreshedMissionAdButtonsOut());
-}
-
-Routine MenuManager::toggleExitButtonsIn() {
-    SetInteractable(HomeButtons(), false);
-    co_await WaitSeconds{kPanelButtonsDelay};
-    SetInteractable(exitYesButton, true);
-    SetInteractable(exitNoButton, true);
-}
-
-Routine MenuManager::toggleExitButtonsOut() {
-    SetInteractable(exitYesButton, false);
-    SetInteractable(exitNoButton, false);
-    co_await WaitSeconds{kPanelButtonsDelay};
-    SetInteractable(HomeButtons(), true);
-    exitPanelShown = true;
-}
-
-Routine MenuManager::toggleConnectButtonsIn() {
-    SetInteractable(HomeButtons(), false);
-    co_await WaitSeconds{kPanelButtonsDelay};
-    SetInteractable(connectYesButton, true);
-    SetInteractable(connectNoButton, true);
-}
-
-Routine MenuManager::toggleConnectButtonsOut(bool tutorial) {
-    SetInteractable(connectYesButton, false);
-    SetInteractable(connectNoButton, false);
-    co_await WaitSeconds{kPanelButtonsDelay};
-    SetInteractable(play, true);
-    if (!tutorial)
-        for (const Ref<Button>& b : {packs, album, options, missions, shop}) SetInteractable(b, true);
-}
-
-Routine MenuManager::toggleLanguageButtonsIn() {
-    SetInteractable(SettingsButtons(), false);
-    co_await WaitSeconds{kPanelButtonsDelay};
-    SetInteractable(languagePanelButtons, true);
-}
-
-Routine MenuManager::toggleLanguageButtonsOut() {
-    SetInteractable(languagePanelButtons, false);
-    co_await WaitSeconds{kPanelButtonsDelay};
-    SetInteractable(SettingsButtons(), true);
-}
-
-Routine MenuManager::toggleCreditsButtonsIn() {
-    SetInteractable(SettingsButtons(), false);
-    co_await WaitSeconds{kPanelButtonsDelay};
-    SetInteractable(backCredits, true);
-}
-
-Routine MenuManager::toggleCreditsButtonsOut() {
-    SetInteractable(backCredits, false);
-    co_await WaitSeconds{kPanelButtonsDelay};
-    SetInteractable(SettingsButtons(), true);
-}
-
-Routine MenuManager::toggleMissionAdButtonsIn() {
-    SetInteractable(missionsAdButton, false);
-    SetInteractable(missionsMenu, false);
-    refreshPanel = true;
-    co_await WaitSeconds{kPanelButtonsDelay};
-    SetInteractable(adYesButton, true);
-    SetInteractable(adNoButton, true);
-}
-
-Routine MenuManager::toggleMissionAdButtonsOut() {
-    SetInteractable(adYesButton, false);
-    SetInteractable(adNoButton, false);
-    co_await WaitSeconds{kPanelButtonsDelay};
-    SetInteractable(missionsAdButton, true);
-    SetInteractable(missionsMenu, true);
-    refreshPanel = false;
-}
-
-Routine MenuManager::toggleRefreshedMissionAdButtonsIn() {
-    SetInteractable(missionsAdButton, false);
-    SetInteractable(missionsMenu, false);
-    alreadyRefreshPanel = true;
-    co_await WaitSeconds{kPanelButtonsDelay};
-    SetInteractable(refreshedYesButton, true);
-}
-
-Routine MenuManager::toggleRefreshedMissionAdButtonsOut() {
-    SetInteractable(refreshedYesButton, false);
-    co_await WaitSeconds{kPanelButtonsDelay};
-    SetInteractable(missionsAdButton, true);
-    SetInteractable(missionsMenu, true);
-    alreadyRefreshPanel = false;
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Actions.
@@ -515,91 +197,9 @@ void MenuManager::changeLanguage(int i) {
     if (mm) mm->refresh3Missions();
 }
 
-void MenuManager::refreshMissionsButton() {
-    if (progressManager->progress.MissionRefresh == 1)
-        toggleAlreadyRefreshedPanel(true);
-    else if (rewardedAdReady && rewardedAdReady())
-        toggleAdPanel(true);
-}
-
-void MenuManager::watchMissionAd() {
-    toggleAdPanel(false);
-    SetInteractable(missionsMenu, false);
-    // The day's refresh is marked in the record now but first saved by the redraw the reward makes, so
-    // that the mark and the new missions land in one save; a skipped or refused advert takes it back.
-    progressManager->progress.MissionRefresh = 1;
-    m_missionAdvertPending = true;
-    if (AdController::instance) AdController::instance->showRewardedVideo(rewardedVideoType::missions);
-    if (!AdvertBackend::Current().IsShowing()) EndMissionAdvert();
-}
-
-void MenuManager::EndMissionAdvert() {
-    if (!m_missionAdvertPending) return;
-    m_missionAdvertPending = false;
-    // Still pending here means no reward came: the refresh is the player's again.
-    progressManager->progress.MissionRefresh = 0;
-    progressManager->SaveProgress(false);
-    setMissionMenuActive();
-}
-
-void MenuManager::denyWatchMissionAd() { toggleAdPanel(false); }
-
-void MenuManager::setMissionMenuActive() {
-    // After a finished missions advert (which has redrawn the missions) the refresh stays spent.
-    m_missionAdvertPending = false;
-    SetInteractable(missionsMenu, true);
-    SetInteractable(missionsAdButton, true);
-}
-
-void MenuManager::logIn() {
-    if (Prefs::GetInt(kConnects) == 0) {
-        Prefs::SetInt(kConnects, 1);
-        Prefs::Flush();
-    }
-    if (PlayGamesScript::instance) PlayGamesScript::instance->Login();
-    toggleConnectPanel(false);
-}
-
-void MenuManager::notLogIn() {
-    if (Prefs::GetInt(kConnects) == 0) {
-        Prefs::SetInt(kConnects, 2);
-        Prefs::Flush();
-    }
-    toggleConnectPanel(false);
-}
-
 void MenuManager::cancelExitButton() { exitGamePanel(false); }
 
 void MenuManager::exit() { Platform::Quit(); }
-
-void MenuManager::ShowLeaderboard() { PlayGamesScript::ShowLeaderboardUI(); }
-void MenuManager::ShowAchievements() { PlayGamesScript::ShowAchievementsUI(); }
-
-void MenuManager::LauchTwitterPage() {
-    const OutboundLinks& links = OutboundLinks::Current();
-    if (!links.hasSocial()) return;
-    m_twitterNote = Time::timeSinceLevelLoad();
-    Prefs::SetInt("Follow", 1);
-    Prefs::Flush();
-    if (Platform::IsWebLink(links.socialApp)) openURL(links.socialApp);
-    if (Platform::IsWebLink(links.socialWeb) &&
-        (!Platform::IsWebLink(links.socialApp) ||
-         Time::timeSinceLevelLoad() - m_twitterNote <= kSocialWebFallbackSeconds))
-        openURL(links.socialWeb);
-}
-
-void MenuManager::LaunchGooglePlay() {
-    const OutboundLinks& links = OutboundLinks::Current();
-    if (!links.hasStore()) return;
-    Prefs::SetInt("Rate", 1);
-    Prefs::Flush();
-    openURL(links.store);
-}
-
-// An offline game has no policy page to send the player to: it says what it keeps, in the game.
-void MenuManager::LauchPrivacyPolicy() {
-    if (ServiceScreens::instance) ServiceScreens::instance->Show(ServiceScreens::Sheet::privacy);
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Helpers.
@@ -660,66 +260,6 @@ void MenuManager::SetActive(const Ref<GameObject>& object, bool v) {
 void MenuManager::ShowSprite(const Ref<Button>& button, const SpritePtr& sprite) {
     if (!button || !sprite) return;
     if (Image* image = button->GetComponent<Image>()) image->sprite = sprite;
-}
-
-std::vector<Ref<Button>> MenuManager::LockableButtons() const { return {options, missions, shop, album, packs}; }
-
-bool MenuManager::IsLocked(const Ref<Button>& button) const {
-    if (!m_lockedLook || !button || button->interactable || !NeverPlayed()) return false;
-    for (const Ref<Button>& b : LockableButtons())
-        if (b.get() == button.get()) return true;
-    return false;
-}
-
-void MenuManager::AnswerLockedPresses() {
-    for (const Touch& touch : Input::touches()) {
-        if (touch.phase != TouchPhase::Began) continue;
-        // What the finger lands on first: a panel over the page takes the press.
-        const Graphic* hit = EventSystem::Raycast(touch.position);
-        if (!hit) continue;
-        for (const Ref<Button>& b : LockableButtons()) {
-            if (!IsLocked(b)) continue;
-            for (const GameObject* o = &hit->gameObject(); o; o = o->parent())
-                if (o == &b->gameObject()) {
-                    LockedPress(b);
-                    break;
-                }
-        }
-    }
-}
-
-void MenuManager::LockedPress(const Ref<Button>& button) {
-    if (!button) return;
-    buttonSound();
-    StopShake();
-    if (!ReduceMotion::On()) StartRoutine("shakeLocked", shakeLocked(button));
-    if (lockedHint) {
-        lockedHint->SetActive(true);
-        CancelInvoke("hideLockedHint");
-        Invoke("hideLockedHint", lockedHintSeconds);
-    }
-}
-
-void MenuManager::StopShake() {
-    StopRoutine("shakeLocked");
-    if (m_shaking) RectTransform::Of(m_shaking->gameObject()).SetAnchoredPosition(m_shakeRest);
-    m_shaking.reset();
-}
-
-Routine MenuManager::shakeLocked(Ref<Button> button) {
-    m_shaking = button;
-    m_shakeRest = RectTransform::Of(button->gameObject()).anchoredPosition();
-    // Three swings side to side, dying away: a head shake.
-    for (float t = 0.0f; t < lockedShakeSeconds;) {
-        co_await NextFrame{};
-        if (!button) co_return;
-        t += Time::deltaTime();
-        const float u = std::min(t / lockedShakeSeconds, 1.0f);
-        const float swing = lockedShakeDistance * (1.0f - u) * std::sin(u * 6.0f * std::numbers::pi_v<float>);
-        RectTransform::Of(button->gameObject()).SetAnchoredPosition(m_shakeRest + Vector2{swing, 0.0f});
-    }
-    RectTransform::Of(button->gameObject()).SetAnchoredPosition(m_shakeRest);
-    m_shaking.reset();
 }
 
 void MenuManager::StartPanelRoutine(const std::string& name, Routine routine) {

@@ -13,6 +13,7 @@
 #include "engine/Slider.h"
 #include "engine/Sprite.h"
 #include "frontend/ControlsPage.h"
+#include "services/RewardHandlers.h"
 
 namespace tw {
 
@@ -230,6 +231,9 @@ private:
     void EndMissionAdvert();
     /// A missions advert was asked for and has not paid yet.
     bool m_missionAdvertPending = false;
+    /// After the missions' redraw, a finished missions advert hands the page its buttons back.
+    RewardHandlers::Registration m_missionReward;
+    void RegisterMissionReward();
 
     /// Scene time at the last LauchTwitterPage.
     float m_twitterNote = 0.0f;

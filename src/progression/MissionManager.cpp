@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/SceneManager.h"
 #include "progression/Characters.h"
 #include "progression/MissionSet.h"
 #include "save/ProgressManager.h"
@@ -44,6 +45,9 @@ ProgressManager& MissionManager::progressManager() { return ProgressManager::Ins
 int MissionManager::Today() { return SystemClock::Today().day; }
 
 void MissionManager::Awake() {
+    m_redrawReward = RewardHandlers::OnReward(rewardedVideoType::missions, RewardStep::settle, [this] {
+        if (SceneManager::ActiveSceneName() == "MainMenu") Assign3Missions(0);
+    });
     MissionsDatabase.clear();
     for (const Mission& m : missions) {
         if (MissionsDatabase.contains(m.ID)) {

@@ -8,6 +8,7 @@
 #include "engine/Ref.h"
 #include "progression/Mission.h"
 #include "save/GameProgress.h"
+#include "services/RewardHandlers.h"
 
 namespace tw {
 
@@ -97,6 +98,8 @@ private:
     /// Set while slots are being drawn: a panel that finds no template then shows an empty slot
     /// instead of starting another draw.
     bool m_assigning = false;
+    /// A finished missions advert in the menu redraws the unfinished missions.
+    RewardHandlers::Registration m_redrawReward;
 };
 
 }  // namespace tw

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Singleton.h"
 #include "engine/Time.h"
@@ -25,6 +26,7 @@
 #include "run/HUDManager.h"
 #include "run/LevelSkinDraw.h"
 #include "run/LevelSkins.h"
+#include "run/MatchReplay.h"
 #include "run/MatchSetup.h"
 #include "run/MoveCode.h"
 #include "run/PlayerController.h"
@@ -82,6 +84,12 @@ void GameManager::Awake() {
     if (!ClaimInstance(instance, *this, false)) return;
     // Before the track is laid: the staircase draws from the match's own generator.
     rushRules = MatchSetup::Begin(PlaysChosenSetup() ? MatchSetup::Next() : MatchSetup{}).mode != MatchMode::Classic;
+    m_reviveReward = RewardHandlers::OnReward(rewardedVideoType::revive, RewardStep::settle, [this] {
+        if (SceneManager::ActiveSceneName() == "Game" && instance == this) continueMatch();
+    });
+    m_advertClosed = RewardHandlers::OnBetweenMatchClosed(RewardStep::show, [this] {
+        if (instance == this) showGameOverMenu();
+    });
     localTime = time;
     setRandomLevelSkin();
 }
@@ -96,6 +104,8 @@ ProgressManager& GameManager::Progress() { return ProgressManager::Instance(); }
 
 void GameManager::OnDestroy() {
     if (instance == this) instance.reset();
+    m_reviveReward.Drop();
+    m_advertClosed.Drop();
 }
 
 void GameManager::setRandomLevelSkin() {
@@ -115,6 +125,11 @@ void GameManager::LoadData() {
     if (rushRules) {
         const ModeRecords modes = ModeRecords::From(record);
         highScore = setup.mode == MatchMode::Daily ? modes.DailyBestOf(setup.date) : modes.rushBest;
+    }
+    // A re-play starts from the record its match started from, whatever the player's is now.
+    if (MatchReplay::Replaying()) {
+        highScore = MatchReplay::instance->replay().header.highScore;
+        coins = MatchReplay::instance->replay().header.coins;
     }
 }
 
@@ -146,7 +161,8 @@ void GameManager::TimeOut() {
 
 void GameManager::HandleBackKey() {
     // Escape is the phone's back key; the player's pause keys do the same.
-    const bool pressed = Input::GetKeyDown(KeyCode::Escape) || KeyBindings::Current().PauseKeyDown();
+    bool pressed = Input::GetKeyDown(KeyCode::Escape) || KeyBindings::Current().PauseKeyDown();
+    if (MatchReplay* replay = MatchReplay::instance.get()) pressed = replay->BackKey(pressed);
     if (!pressed || !canBackPauseButton) return;
     if (Paused) {
         ContinueGame();
@@ -161,6 +177,8 @@ void GameManager::HandleBackKey() {
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus)
+        if (MatchReplay* replay = MatchReplay::instance.get(); replay && !replay->FocusLost()) return;
     // Before the first move the bar stands anyway; a dead player's match has nothing left to hold.
     if (hasFocus || !GameStarted || IsRoutineRunning("StopGame")) return;
     if (playerController && !playerController->ControlActive) return;
@@ -239,7 +257,7 @@ void GameManager::StartGame() {
 }
 
 bool GameManager::checkContinueMatch() {
-    if (matchContinued) return false;
+    if (matchContinued || MatchReplay::Replaying()) return false;
     GameProgress& record = Progress().progress;
     const std::vector<int32_t> previous =
         record.lastMatchesScore ? *record.lastMatchesScore : std::vector<int32_t>{};
@@ -259,6 +277,7 @@ bool GameManager::checkContinueMatch() {
 }
 
 void GameManager::EndGame() {
+    if (MatchReplay* replay = MatchReplay::instance.get()) replay->MatchEnded();
     // A match played across midnight counts toward the new day's missions.
     if (mm) mm->checkDayPassed();
     // Every end (the time-out too) retires the back key; a pending unblock must not revive it.
@@ -278,6 +297,16 @@ Routine GameManager::StopGame() {
     Log::Info("match over: mode " + std::string(ModeName(MatchSetup::Current().mode)) + ", score " +
               std::to_string(score) + ", ended by " + EndedBy());
     if (HUDManager* hud = HUD()) hud->setMatchScore(newRecord, score);
+    // A re-play shows its end and writes nothing: the record, the statistics and the missions are
+    // the player's own.
+    if (MatchReplay::Replaying()) {
+        co_await NextFrame{};
+        if (HUDManager* hud = HUD()) {
+            hud->HideHUD(kHideHUDDelay);
+            hud->ShowGameOverMenu(kGameOverMenuDelay);
+        }
+        co_return;
+    }
     if (newRecord) {
         highScore = score;
         OnNewRecord();
@@ -353,6 +382,34 @@ void GameManager::CountMatchInMissions() {
     if (!mm || !Characters::instance || !Characters::instance->isLoadedCharacters()) return;
     const Skin& played = Characters::instance->getSelectedCharacter();
     mm->CheckMissions(score, jumps, crouchs, played.name, played.shape);
+}
+
+void GameManager::PauseButton() {
+    if (MatchReplay* replay = MatchReplay::instance.get())
+        replay->Button(ReplayInput::PauseButton);
+    else
+        PauseButtonNow();
+}
+
+void GameManager::ContinueButton() {
+    if (MatchReplay* replay = MatchReplay::instance.get())
+        replay->Button(ReplayInput::ContinueButton);
+    else
+        ContinueButtonNow();
+}
+
+void GameManager::PauseButtonNow() {
+    // A dead player's match cannot be paused.
+    if (Paused || (playerController && !playerController->ControlActive)) return;
+    PauseGame();
+    CanvasTrigger("Game_close");
+    CanvasTrigger("Pause_open");
+}
+
+void GameManager::ContinueButtonNow() {
+    if (!Paused) return;
+    ContinueGame();
+    CanvasTrigger("Pause_close");
 }
 
 void GameManager::PauseGame() {

@@ -7,6 +7,7 @@
 #include "engine/Routine.h"
 #include "run/LevelSkin.h"
 #include "run/RushTuning.h"
+#include "services/RewardHandlers.h"
 
 namespace tw {
 
@@ -91,6 +92,12 @@ public:
     void EndGame();
     void PauseGame();
     void ContinueGame();
+    /// The on-screen pause and continue buttons: through the match's replay boundary, which applies
+    /// them (the *Now forms) after this frame's updates.
+    void PauseButton();
+    void ContinueButton();
+    void PauseButtonNow();
+    void ContinueButtonNow();
     void DelayStartFromPause();
     void continueMatch();
     void continueMatch2() { posibleContinue = false; }
@@ -166,6 +173,10 @@ private:
 
     /// Coins of this match already added to the all-time total (a continued match ends twice).
     int m_allTimeCoinsCounted = 0;
+    /// The match's part of an advert's end: a revive continues it, the between-match advert's close
+    /// shows the game-over menu. Held only by the match's instance.
+    RewardHandlers::Registration m_reviveReward;
+    RewardHandlers::Registration m_advertClosed;
 };
 
 }  // namespace tw

@@ -67,6 +67,9 @@ HUDManager::HUDManager() {
 
 void HUDManager::Start() {
     instance = ref<HUDManager>();
+    m_advertClosed = RewardHandlers::OnBetweenMatchClosed(RewardStep::settle, [this] {
+        if (instance == this) OnGameOverButtons();
+    });
     if (TimeBar) m_barColor = TimeBar->color;
     // The match manager may have started first and refreshed nobody: show the stored values now.
     Refresh();
@@ -74,6 +77,7 @@ void HUDManager::Start() {
 
 void HUDManager::OnDestroy() {
     if (instance == this) instance.reset();
+    m_advertClosed.Drop();
 }
 
 void HUDManager::Update() {

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "services/RewardHandlers.h"
 
 namespace tw {
 
@@ -127,6 +128,9 @@ private:
     bool m_lowTime = false;
     /// The bar's own colour, put back when the warning ends.
     Color m_barColor = Color::white();
+    /// The between-match advert's close gives the game-over buttons back (before the match shows its
+    /// menu). Acts only for the current instance.
+    RewardHandlers::Registration m_advertClosed;
 };
 
 }  // namespace tw

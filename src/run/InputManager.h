@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Ref.h"
 #include "run/InputHeritance.h"
+#include "run/Replay.h"
 
 namespace tw {
 
@@ -25,6 +26,10 @@ public:
     void Tap() override;
     void SwipeUp() override;
     void SwipeDown() override;
+
+private:
+    /// A recognised move reaches the player through the match's replay boundary.
+    void Reach(ReplayInput move, void (PlayerController::*apply)());
 };
 
 }  // namespace tw

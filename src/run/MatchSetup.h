@@ -24,6 +24,8 @@ struct MatchSetup {
     /// The day of a daily climb, "YYYY-MM-DD" (UTC); empty for the other modes.
     std::string date;
 
+    bool operator==(const MatchSetup&) const = default;
+
     /// The setup the next match starts with: the menu, the command line or a replay set it before the
     /// Game scene loads. A classic or rush setup whose seed is 0 gets a fresh seed when the match starts.
     static MatchSetup& Next();

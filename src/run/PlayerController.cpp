@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <cstdint>
 
 #include "engine/Animator.h"
 #include "engine/BoxCollider2D.h"
@@ -14,6 +14,7 @@
 #include "frontend/AudioManager.h"
 #include "progression/ReskinAnimator.h"
 #include "run/GameManager.h"
+#include "run/MatchReplay.h"
 #include "run/Step.h"
 #include "run/StepManager.h"
 #include "services/GPGSIds.h"
@@ -55,6 +56,43 @@ DeathThrow ThrowFor(MoveCode made, MoveCode required) {
     return {};
 }
 
+// The arc decides when a move lands, and so whether the next press scores: its trigonometry is our
+// own arithmetic (IEEE-exact operations only), never the C library's, whose last bits differ between
+// versions.
+constexpr double kPi = 3.14159265358979323846;
+
+/// sin(x) for any finite x: reduced to [-pi/2, pi/2], then its Taylor series to x^17.
+double ArcSin(double x) {
+    x -= 2.0 * kPi * static_cast<double>(static_cast<int64_t>(x / (2.0 * kPi)));
+    if (x > kPi) x -= 2.0 * kPi;
+    if (x < -kPi) x += 2.0 * kPi;
+    if (x > kPi / 2) x = kPi - x;
+    if (x < -kPi / 2) x = -kPi - x;
+    const double x2 = x * x;
+    double term = x;
+    double sum = x;
+    for (int n = 1; n <= 8; ++n) {
+        term *= -x2 / static_cast<double>((2 * n) * (2 * n + 1));
+        sum += term;
+    }
+    return sum;
+}
+
+double ArcCos(double x) { return ArcSin(x + kPi / 2); }
+
+/// acos(x) for x in [-1, 1] (Abramowitz and Stegun 4.4.46, error below 2e-8).
+double ArcAcos(double x) {
+    const bool negative = x < 0.0;
+    const double a = negative ? -x : x;
+    const double poly =
+        1.5707963050 +
+        a * (-0.2145988016 +
+             a * (0.0889789874 +
+                  a * (-0.0501743046 + a * (0.0308918810 + a * (-0.0170881256 + a * (0.0066700901 + a * -0.0012624911))))));
+    const double r = std::sqrt(1.0 - a) * poly;
+    return negative ? kPi - r : r;
+}
+
 /// The standard vector slerp: the direction turns at a uniform angular rate, the length follows
 /// linearly.
 Vector3 Slerp(Vector3 a, Vector3 b, float t) {
@@ -64,9 +102,9 @@ Vector3 Slerp(Vector3 a, Vector3 b, float t) {
     const Vector3 ua = a / la;
     const Vector3 ub = b / lb;
     const float dot = std::clamp(ua.x * ub.x + ua.y * ub.y + ua.z * ub.z, -1.0f, 1.0f);
-    const float theta = std::acos(dot);
+    const float theta = static_cast<float>(ArcAcos(dot));
     const float length = la + (lb - la) * t;
-    const float sinTheta = std::sin(theta);
+    const float sinTheta = static_cast<float>(ArcSin(theta));
     Vector3 dir;
     if (sinTheta < 1e-5f) {
         if (dot > 0.0f) {
@@ -76,11 +114,12 @@ Vector3 Slerp(Vector3 a, Vector3 b, float t) {
             Vector3 axis{-ua.y, ua.x, 0.0f};
             if (axis.sqrMagnitude() <= 0.0f) axis = {1.0f, 0.0f, 0.0f};
             axis = axis / axis.magnitude();
-            const float angle = std::numbers::pi_v<float> * t;
-            dir = ua * std::cos(angle) + axis * std::sin(angle);
+            const double angle = kPi * static_cast<double>(t);
+            dir = ua * static_cast<float>(ArcCos(angle)) + axis * static_cast<float>(ArcSin(angle));
         }
     } else {
-        dir = (ua * std::sin((1.0f - t) * theta) + ub * std::sin(t * theta)) / sinTheta;
+        dir = (ua * static_cast<float>(ArcSin((1.0f - t) * theta)) + ub * static_cast<float>(ArcSin(t * theta))) /
+              sinTheta;
     }
     const float dl = dir.magnitude();
     return dl > 0.0f ? dir * (length / dl) : dir;
@@ -297,6 +336,8 @@ Routine PlayerController::JumpToNextStep() {
 }
 
 void PlayerController::CheckAchievements() {
+    // A re-played match earns the watching player nothing.
+    if (MatchReplay::Replaying()) return;
     if (consecutivesCrouchesDone) PlayGamesScript::UnlockAchievement(GPGSIds::achievement_im_too_old_for_this);
     if (consecutivesJumpsDone) PlayGamesScript::UnlockAchievement(GPGSIds::achievement_jump_jump_jump);
 }

@@ -459,22 +459,10 @@ void BuildContinueOffer(GameObject& canvas, HUDManager& hud, Built& built) {
     hud.rematchPanel = &p;
 }
 
-void BindButtons(const Built& built, const Ref<GameManager>& match, const Ref<Animator>& states) {
-    auto trigger = [states](const char* name) {
-        if (states) states->SetTrigger(name);
-    };
-    // The pause button does what the back key does; a dead player's match cannot be paused.
-    Bind(*built.pause, match, [trigger](GameManager& gm) {
-        if (gm.Paused || (gm.playerController && !gm.playerController->ControlActive)) return;
-        gm.PauseGame();
-        trigger("Game_close");
-        trigger("Pause_open");
-    });
-    Bind(*built.continueButton, match, [trigger](GameManager& gm) {
-        if (!gm.Paused) return;
-        gm.ContinueGame();
-        trigger("Pause_close");
-    });
+void BindButtons(const Built& built, const Ref<GameManager>& match) {
+    // The pause button does what the back key does; both reach the match through its replay.
+    Bind(*built.pause, match, [](GameManager& gm) { gm.PauseButton(); });
+    Bind(*built.continueButton, match, [](GameManager& gm) { gm.ContinueButton(); });
     Bind(*built.home, match, [](GameManager& gm) { gm.LoadMainMenu(); });
     Bind(*built.album, match, [](GameManager& gm) { gm.LoadAlbumScene(); });
     Bind(*built.retry, match, [](GameManager& gm) { gm.ResetGame(); });
@@ -542,7 +530,7 @@ GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match, MatchKind kind
     built.sharePic->onShared = AnnounceShare;
 
     states.controller = CanvasStates(motion, &hud);
-    BindButtons(built, match, &states);
+    BindButtons(built, match);
     return canvas;
 }
 

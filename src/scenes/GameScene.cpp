@@ -31,6 +31,7 @@
 #include "run/BackgroundManager.h"
 #include "run/CameraPlayer.h"
 #include "run/GameManager.h"
+#include "run/MatchReplay.h"
 #include "run/HUDManager.h"
 #include "run/InputManager.h"
 #include "run/LevelSkins.h"
@@ -300,6 +301,9 @@ MatchWorld game_scene::BuildMatchWorld(Scene& scene, MatchKind kind) {
     std::string error;
     std::vector<LevelSkin> skins = LoadLevelSkins(&error);
     if (skins.empty()) Log::Error("Game: no level themes (" + error + "); the match is not themed");
+
+    // The replay boundary before everything: it puts the game clock where the match starts.
+    if (kind == MatchKind::Game) scene.Create("MatchReplay").AddComponent<MatchReplay>();
 
     // The match manager first: its Start loads the stored record before the generator lays the
     // opening, which places the flag and the sack by the record.

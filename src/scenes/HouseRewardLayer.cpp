@@ -10,7 +10,9 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "frontend/AudioManager.h"
 #include "frontend/CanvasMatchAspect.h"
+#include "progression/Characters.h"
 #include "scenes/MainMenuBuilders.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneKit.h"
@@ -28,12 +30,34 @@ constexpr int kCardOrder = 950;
 constexpr int kMissingShown = 4;
 constexpr float kStickerSide = 190.0f;
 
+/// The roster's progress as the card shows it: found of total, and the first `most` stickers still
+/// missing in album order.
+HouseRewardCard::CollectionProgress RosterProgress(std::size_t most) {
+    HouseRewardCard::CollectionProgress progress;
+    const Characters* roster = Characters::instance.get();
+    if (!roster) return progress;
+    progress.total = static_cast<int>(roster->CharactersInOrder.size());
+    progress.found = static_cast<int>(roster->UnlockedCharacters.size());
+    for (const std::string& name : roster->CharactersInOrder) {
+        if (progress.missing.size() >= most) break;
+        if (roster->isCharacterUnlocked(name)) continue;
+        const auto entry = roster->CharactersDatabase.find(name);
+        if (entry != roster->CharactersDatabase.end() && entry->second)
+            progress.missing.push_back({entry->second->mainSprite, entry->second->name});
+    }
+    return progress;
+}
+
 }  // namespace
 
 HouseRewardCard& BuildHouseRewardCard(Scene& scene) {
     GameObject& root = scene.Create("HouseRewardCard");
     auto& card = root.AddComponent<HouseRewardCard>();
     card.seconds = 5.0f;
+    card.collectionProgress = RosterProgress;
+    card.skipSound = [] {
+        if (AudioManager::instance) AudioManager::instance->triggerButtonsSound();
+    };
 
     GameObject& canvas = root.CreateChild("RewardCanvas");
     RectTransform::Of(canvas);

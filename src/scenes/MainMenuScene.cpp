@@ -37,6 +37,7 @@
 #include "save/ProgressManager.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuBuilders.h"
+#include "services/BoardQuestionPrompt.h"
 
 namespace tw {
 namespace main_menu {
@@ -341,6 +342,8 @@ void BuildMainMenuScene(Scene& scene) {
     MenuManager& menu = menuObject.AddComponent<MenuManager>();
 
     MissionManager& missions = BuildMissionManager(scene);
+    // A configured online board asks its question on the home page, once.
+    scene.Create("BoardQuestion").AddComponent<BoardQuestionPrompt>();
 
     BuildHomePage(canvas, menu);
     BuildSettingsPage(canvas, menu);

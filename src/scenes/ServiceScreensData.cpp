@@ -8,16 +8,21 @@
 
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/FocusScope.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "engine/TextField.h"
 #include "progression/Characters.h"
 #include "progression/ModeRecords.h"
 #include "progression/PlayDay.h"
 #include "progression/Skin.h"
+#include "run/ReplayStore.h"
 #include "scenes/MainMenuBuilders.h"
 #include "save/ProgressManager.h"
 #include "scenes/SceneKit.h"
+#include "services/BoardSetup.h"
 #include "services/GPGSIds.h"
 #include "services/LocalGamesService.h"
 #include "services/ServiceScreens.h"
@@ -82,6 +87,13 @@ void Badge(GameObject& parent, const Place& place, int index, bool unlocked) {
     glyph.color = unlocked ? Color::white() : Color::Hex(0xF4F2F8);
 }
 
+/// `face` with its glyph level with the caption on a face `height` tall: the middle of the face above
+/// the lip its art keeps at the bottom.
+ButtonFace LevelFace(ButtonFace face, float height) {
+    face.iconInset = {40.0f, (0.93f * height - 8.0f) * 0.5f - face.iconSize * 0.5f};
+    return face;
+}
+
 /// The backdrop that takes every touch, the page's panel, its title and its close button.
 GameObject& SheetFrame(GameObject& sheet, const std::string& titleKey, const std::string& english) {
     Image& dim = Picture(sheet, "Backdrop", Filling(), SolidArt(Color(0.08f, 0.05f, 0.2f, 0.72f), "sheetdim"), false);
@@ -93,10 +105,8 @@ GameObject& SheetFrame(GameObject& sheet, const std::string& titleKey, const std
     Line(page, "Title", FromTopLeft(50, 50, {620, 110}), TextOr(titleKey, english), 72, FontStyle::Bold, kInk,
          TextAnchor::MiddleLeft, 44);
     constexpr Vector2 kClose{420.0f, 124.0f};
-    ButtonFace face{ButtonColor::blue, Icon::close, TextOr("serviceCloseButton", "Close"), 44};
-    // Level with the caption: the middle of the face above the lip its art keeps at the bottom.
-    face.iconInset = {40.0f, (0.93f * kClose.y - 8.0f) * 0.5f - face.iconSize * 0.5f};
-    CaptionButton(page, "CloseButton", AlongBottom(34, kClose), face);
+    CaptionButton(page, "CloseButton", AlongBottom(34, kClose),
+                  LevelFace({ButtonColor::blue, Icon::close, TextOr("serviceCloseButton", "Close"), 44}, kClose.y));
     return page;
 }
 
@@ -168,8 +178,38 @@ std::vector<BoardRow> RowsOf(Board board) {
     return rows;
 }
 
+/// The best kept replay of the classic climb, of rush and of today's climb: the one Watch plays.
+std::optional<MatchSetup> BestKeptReplay() {
+    std::optional<MatchSetup> best;
+    int bestScore = -1;
+    const MatchSetup today{MatchMode::Daily, 0, PlayDay::Text(PlayDay::UtcToday())};
+    for (const MatchSetup& setup : {MatchSetup{MatchMode::Classic, 0, ""}, MatchSetup{MatchMode::Rush, 0, ""}, today}) {
+        if (const std::optional<Replay> kept = ReplayStore::LoadBest(setup); kept && kept->result.score > bestScore) {
+            bestScore = kept->result.score;
+            best = setup;
+        }
+    }
+    return best;
+}
+
+/// "Watch" beside the title: the player's best kept replay, played back in the game.
+void WatchButton(GameObject& page) {
+    const std::optional<MatchSetup> best = BestKeptReplay();
+    if (!best) return;
+    constexpr Vector2 kWatch{320.0f, 124.0f};
+    ButtonFace face{ButtonColor::green, Icon::play, TextOr("watchReplayButton", "Watch"), 44};
+    // Level with the caption, as on the close button.
+    face.iconInset = {30.0f, (0.93f * kWatch.y - 8.0f) * 0.5f - face.iconSize * 0.5f};
+    Button& button = CaptionButton(page, "WatchButton", FromTopRight(50, 40, kWatch), face);
+    button.onClick.push_back([setup = *best] {
+        if (ServiceScreens::instance) ServiceScreens::instance->Close();
+        ReplayStore::Watch(setup);
+    });
+}
+
 void BuildLeaderboard(GameObject& sheet) {
     GameObject& page = SheetFrame(sheet, "leaderboardButton", "Leaderboard");
+    WatchButton(page);
     // One tab per board; a press shows that board in place of this one.
     struct Tab {
         Board board;
@@ -243,6 +283,56 @@ void BuildPrivacy(GameObject& sheet) {
          TextOr("privacyText", "This game collects nothing."), 44, FontStyle::Normal, kInk, TextAnchor::UpperLeft, 26);
 }
 
+/// Whether to post runs to the online board, and under which name: asked once, typed by the player
+/// (never their account's name), checked before it is kept.
+void BuildBoardQuestion(GameObject& sheet) {
+    GameObject& page = SheetFrame(sheet, "boardQuestionTitle", "Online board");
+    std::string body = TextOr("boardQuestionBody",
+                              "Post your best runs to the online board at {0}? Other players see them with your name. "
+                              "Every run is checked by its replay.");
+    if (const std::size_t at = body.find("{0}"); at != std::string::npos) body.replace(at, 3, BoardSetup::Url());
+    Line(page, "Body", FromTopLeft(60, 200, {kPanelWidth - 120, 420}), body, 44, FontStyle::Normal, kInk,
+         TextAnchor::UpperLeft, 26);
+    Line(page, "NameLabel", FromTopLeft(60, 660, {kPanelWidth - 120, 70}), TextOr("boardNameLabel", "Your name on the board"),
+         40, FontStyle::Bold, kInk, TextAnchor::MiddleLeft, 24);
+    Image& well = Picture(page, "NameField", FromTopLeft(60, 740, {kPanelWidth - 120, 110}),
+                          WellArt(static_cast<int>(kPanelWidth - 120), 110, 30, kWellFill, kWellEdge, "namefield"), false);
+    Text& typed = Line(well.gameObject(), "Typed", FromTopLeft(30, 0, {kPanelWidth - 180, 110}), "", 48, FontStyle::Bold,
+                       kInk, TextAnchor::MiddleLeft, 28);
+    auto& field = well.gameObject().AddComponent<TextField>();
+    field.label = &typed;
+    field.maxCharacters = BoardSetup::kMaxNameLength;
+    field.value = BoardSetup::CleanName(Prefs::GetString(BoardSetup::kNamePref));
+    Text& hint = Line(page, "NameHint", FromTopLeft(60, 860, {kPanelWidth - 120, 60}),
+                      TextOr("boardNameHint", "1 to 16 letters, digits or spaces"), 32, FontStyle::Normal, kMuted,
+                      TextAnchor::MiddleLeft, 20);
+
+    const Ref<TextField> name = &field;
+    const Ref<Text> hintRef = &hint;
+    Button& yes = CaptionButton(page, "AgreeButton", Centred({-235, -180}, {430, 130}),
+                                LevelFace({ButtonColor::green, Icon::play, TextOr("boardAgree", "Post my runs"), 40}, 130));
+    Button& no = CaptionButton(page, "DeclineButton", Centred({235, -180}, {430, 130}),
+                               LevelFace({ButtonColor::grey, Icon::close, TextOr("boardDecline", "No, thanks"), 40}, 130));
+    if (FocusScope* scope = sheet.GetComponent<FocusScope>()) scope->firstSelected = &yes;
+    // Closing the sheet any other way is a no as well: the question is asked once.
+    if (ServiceScreens::instance) ServiceScreens::instance->closing = [] { BoardSetup::Answer(false, {}); };
+    yes.onClick.push_back([name, hintRef] {
+        if (!name || BoardSetup::CleanName(name->value).empty()) {
+            if (hintRef) hintRef->color = Color::Hex(0xC62828);
+            return;
+        }
+        const std::string chosen = name->value;
+        if (ServiceScreens::instance) {
+            ServiceScreens::instance->closing = nullptr;
+            ServiceScreens::instance->Close();
+        }
+        BoardSetup::Answer(true, chosen);
+    });
+    no.onClick.push_back([] {
+        if (ServiceScreens::instance) ServiceScreens::instance->Close();
+    });
+}
+
 void BuildBanner(GameObject& banner, const std::string& id) {
     constexpr float kWidth = 900.0f, kHeight = 140.0f;
     // Below the match's top bar (score, pause, coins and time bar end 300 units down).
@@ -295,6 +385,7 @@ void BuildServiceScreens(Scene& scene) {
             case ServiceScreens::Sheet::achievements: BuildAchievements(sheet); break;
             case ServiceScreens::Sheet::leaderboard: BuildLeaderboard(sheet); break;
             case ServiceScreens::Sheet::privacy: BuildPrivacy(sheet); break;
+            case ServiceScreens::Sheet::boardQuestion: BuildBoardQuestion(sheet); break;
         }
     };
     screens.buildBanner = BuildBanner;

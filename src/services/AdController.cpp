@@ -1,30 +1,12 @@
 #include "services/AdController.h"
 
-#include "collection/AdsPacketsManager.h"
-#include "collection/PacketsManager.h"
 #include "engine/GameObject.h"
-#include "engine/SceneManager.h"
 #include "engine/Singleton.h"
-#include "frontend/AudioManager.h"
-#include "frontend/MenuManager.h"
-#include "progression/MissionManager.h"
-#include "run/GameManager.h"
-#include "run/HUDManager.h"
 #include "save/ProgressManager.h"
 
 namespace tw {
 
 Ref<AdController> AdController::instance;
-
-namespace {
-
-template <class T>
-T* FindOn(const char* objectName) {
-    GameObject* object = GameObject::Find(objectName);
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
 
 void AdController::Awake() {
     if (!ClaimInstance(instance, *this, true)) return;
@@ -103,39 +85,10 @@ void AdController::OnUnityAdsDidFinish(const std::string& placementId, ShowResul
     }
     if (placementId == video_ad) {
         time();
-        if (HUDManager::instance) HUDManager::instance->OnGameOverButtons();
-        if (GameManager::instance) GameManager::instance->showGameOverMenu();
+        RewardHandlers::BetweenMatchClosed();
     }
 }
 
-void AdController::PayRewarded() {
-    const std::string scene = SceneManager::ActiveSceneName();
-    switch (tipoAnuncioRewarded) {
-        case rewardedVideoType::coins:
-            if (scene == "Packs" && coinsActive) PayCoins();
-            break;
-        case rewardedVideoType::missions:
-            if (scene == "MainMenu") {
-                if (auto* missions = FindOn<MissionManager>("MissionManager")) missions->Assign3Missions(0);
-                if (auto* menu = FindOn<MenuManager>("MenuManager")) menu->setMissionMenuActive();
-            }
-            break;
-        case rewardedVideoType::revive:
-            if (scene == "Game" && GameManager::instance) GameManager::instance->continueMatch();
-            break;
-    }
-}
-
-void AdController::PayCoins() {
-    coinsActive = false;
-    if (AudioManager::instance) AudioManager::instance->triggerCoinSound();
-    ProgressManager& progress = ProgressManager::Instance();
-    progress.progress.Stats_AllTimeCoins += VIDEO_REWARDED_COINS;
-    progress.progress.Coins += VIDEO_REWARDED_COINS;
-    AdsPacketsManager::CountView(progress.progress, UnixClock::Now());
-    progress.SaveProgress(true);
-    if (auto* shop = FindOn<PacketsManager>("PacketsManager")) shop->UpdateMoney();
-    if (auto* panel = FindOn<AdsPacketsManager>("PacketsManager")) panel->HideAd();
-}
+void AdController::PayRewarded() { RewardHandlers::PayReward(tipoAnuncioRewarded); }
 
 }  // namespace tw

@@ -4,17 +4,16 @@
 
 #include "engine/Component.h"
 #include "services/AdvertBackend.h"
+#include "services/RewardHandlers.h"
 
 namespace tw {
 
 class ProgressManager;
 
-/// Kinds of rewarded advert; the value decides the reward.
-enum class rewardedVideoType { coins = 0, missions = 1, revive = 2 };
-
 /// The one place where the game meets the advertising service: the between-match advert with its
 /// minimum gap, and the rewarded adverts whose completion pays coins, a mission redraw or a continued
-/// match. Reached through `instance`; survives scene changes.
+/// match. What a reward does is up to the handlers registered with RewardHandlers by the packs, the
+/// missions, the menu and the match. Reached through `instance`; survives scene changes.
 class AdController : public Component {
 public:
     static Ref<AdController> instance;
@@ -63,7 +62,6 @@ public:
 private:
     Routine timePass();
     void PayRewarded();
-    void PayCoins();
 };
 
 }  // namespace tw

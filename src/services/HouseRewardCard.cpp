@@ -10,8 +10,6 @@
 #include "engine/Singleton.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
-#include "frontend/AudioManager.h"
-#include "progression/Characters.h"
 #include "services/AdController.h"
 #include "words/TextFill.h"
 #include "words/TextOr.h"
@@ -28,10 +26,6 @@ void HouseRewardCard::Awake() {
         };
     }
     if (layer) layer->SetActive(false);
-}
-
-void HouseRewardCard::OnDestroy() {
-    if (IsOpen()) Input::Release();
 }
 
 std::string HouseRewardCard::FoundLine(const std::string& pattern, int found, int total) {
@@ -51,32 +45,25 @@ void HouseRewardCard::Open(const std::string& placementId) {
     }
     if (closeButton) closeButton->interactable = true;
     if (layer) layer->SetActive(true);
-    Input::Capture();
+    m_input.Take();
 }
 
 void HouseRewardCard::Fill() {
-    const Characters* roster = Characters::instance.get();
-    const int total = roster ? static_cast<int>(roster->CharactersInOrder.size()) : 0;
-    const int found = roster ? static_cast<int>(roster->UnlockedCharacters.size()) : 0;
-    if (foundText) foundText->text = FoundLine(TextOr("rewardCardFound", "{found} / {total} found"), found, total);
+    const CollectionProgress progress =
+        collectionProgress ? collectionProgress(missingStickers.size()) : CollectionProgress{};
+    if (foundText)
+        foundText->text =
+            FoundLine(TextOr("rewardCardFound", "{found} / {total} found"), progress.found, progress.total);
 
     // The first stickers still missing in album order, as the album shows them: dark, with their names.
-    std::vector<const Skin*> missing;
-    if (roster) {
-        for (const std::string& name : roster->CharactersInOrder) {
-            if (missing.size() >= missingStickers.size()) break;
-            if (roster->isCharacterUnlocked(name)) continue;
-            const auto entry = roster->CharactersDatabase.find(name);
-            if (entry != roster->CharactersDatabase.end() && entry->second) missing.push_back(entry->second);
-        }
-    }
+    const std::vector<MissingSticker>& missing = progress.missing;
     for (std::size_t i = 0; i < missingStickers.size(); ++i) {
-        const Skin* skin = i < missing.size() ? missing[i] : nullptr;
+        const MissingSticker* sticker = i < missing.size() ? &missing[i] : nullptr;
         if (const Ref<Image>& image = missingStickers[i]) {
-            image->gameObject().SetActive(skin != nullptr);
-            if (skin) image->sprite = skin->mainSprite;
+            image->gameObject().SetActive(sticker != nullptr);
+            if (sticker) image->sprite = sticker->sprite;
         }
-        if (i < missingNames.size() && missingNames[i] && skin) missingNames[i]->text = skin->name;
+        if (i < missingNames.size() && missingNames[i] && sticker) missingNames[i]->text = sticker->name;
     }
     if (completeNote) completeNote->SetActive(missing.empty());
 }
@@ -122,7 +109,7 @@ void HouseRewardCard::Close() {
         End(ShowResult::Finished);
         return;
     }
-    if (AudioManager::instance) AudioManager::instance->triggerButtonsSound();
+    if (skipSound) skipSound();
     End(ShowResult::Skipped);
 }
 
@@ -131,7 +118,7 @@ void HouseRewardCard::End(ShowResult result) {
     m_placement.clear();
     m_left = 0.0f;
     if (layer) layer->SetActive(false);
-    Input::Release();
+    m_input.Release();
     if (onEnded) onEnded(placement, result);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/Ref.h"
 #include "services/AdvertBackend.h"
 
@@ -13,6 +15,7 @@ namespace tw {
 class Button;
 class GameObject;
 class Image;
+class Sprite;
 class Text;
 
 /// The game's own full-screen card shown where a rewarded advert would be: the collection's progress
@@ -21,6 +24,19 @@ class Text;
 /// takes the keys (Back closes it, Enter or Space collects) and covers the scene's buttons.
 class HouseRewardCard : public Component {
 public:
+    /// A sticker still to find, as the card shows it.
+    struct MissingSticker {
+        std::shared_ptr<const Sprite> sprite;
+        std::string name;
+    };
+    /// The collection as the card shows it: how many stickers are found of how many, and the first
+    /// ones still missing in album order.
+    struct CollectionProgress {
+        int found = 0;
+        int total = 0;
+        std::vector<MissingSticker> missing;
+    };
+
     static Ref<HouseRewardCard> instance;
 
     /// Seconds the card stays up before it can be collected.
@@ -39,12 +55,16 @@ public:
     Ref<Text> waitText;
     Ref<Button> collectButton;
     Ref<Button> closeButton;
+    /// The collection's progress when the card opens, with at most `most` missing stickers; nothing
+    /// found of nothing while unset. Put by whoever builds the card, which knows the roster.
+    std::function<CollectionProgress(std::size_t most)> collectionProgress;
+    /// The button sound of a skip (closing the card before the countdown is over).
+    std::function<void()> skipSound;
     /// Told how the card ended; the advert manager's completion callback unless a test puts another.
     std::function<void(const std::string& placementId, ShowResult result)> onEnded;
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
     bool IsOpen() const { return !m_placement.empty(); }
     /// Seconds until Collect appears (0 once it is there).
@@ -67,6 +87,8 @@ private:
     std::string m_placement;
     float m_left = 0.0f;
     int m_shownSecond = -1;
+    /// The card has the input while open.
+    InputHold m_input;
 };
 
 }  // namespace tw

@@ -1,8 +1,10 @@
 #include "services/ServiceScreens.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Button.h"
+#include "engine/FocusScope.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -27,20 +29,19 @@ GameObject* FindDescendant(GameObject& root, const std::string& name) {
 
 void ServiceScreens::Awake() { ClaimInstance(instance, *this, true); }
 
-void ServiceScreens::OnDestroy() {
-    if (m_sheet) Input::Release();
-}
-
 void ServiceScreens::Show(Sheet kind) {
     if (!canvas || !buildSheet) {
         Log::Warning("ServiceScreens: no canvas to show a screen on");
         return;
     }
     if (m_sheet) Close();
+    closing = nullptr;
     GameObject& sheet = canvas->CreateChild("ServiceSheet");
     RectTransform& rt = RectTransform::Of(sheet);
     rt.SetAnchors({0, 0}, {1, 1});
     rt.SetSizeDelta({0, 0});
+    // The ring stays on the sheet while it is up; a builder may choose where it starts.
+    sheet.AddComponent<FocusScope>().modal = true;
     buildSheet(sheet, kind);
     // Under the banner, so an unlock is still seen.
     if (m_banner) m_banner->SetAsLastSibling();
@@ -51,7 +52,7 @@ void ServiceScreens::Show(Sheet kind) {
             const Ref<ServiceScreens> self = ref<ServiceScreens>();
             button->onClick.push_back([self] { if (self) self->Close(); });
         }
-    Input::Capture();
+    m_input.Take();
 }
 
 void ServiceScreens::Close() {
@@ -59,7 +60,8 @@ void ServiceScreens::Close() {
     m_sheet->SetActive(false);
     Destroy(m_sheet);
     m_sheet = {};
-    Input::Release();
+    m_input.Release();
+    if (auto then = std::exchange(closing, nullptr)) then();
 }
 
 void ServiceScreens::ShowBanner(const std::string& achievementId) {

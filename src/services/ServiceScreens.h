@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 
@@ -17,7 +18,7 @@ class GameObject;
 /// in at the top when an achievement unlocks, while the scene plays on.
 class ServiceScreens : public Component {
 public:
-    enum class Sheet { achievements, leaderboard, privacy };
+    enum class Sheet { achievements, leaderboard, privacy, boardQuestion };
 
     static Ref<ServiceScreens> instance;
 
@@ -37,10 +38,11 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
     void Show(Sheet kind);
     void Close();
+    /// Called once when the open sheet closes, however it closes (a sheet's builder may set it).
+    std::function<void()> closing;
     bool isOpen() const { return static_cast<bool>(m_sheet); }
     Sheet openKind() const { return m_kind; }
     const Ref<GameObject>& sheet() const { return m_sheet; }
@@ -53,6 +55,8 @@ private:
     void StartNextBanner();
 
     Ref<GameObject> m_sheet;
+    /// A screen up has the input.
+    InputHold m_input;
     Sheet m_kind = Sheet::achievements;
     std::deque<std::string> m_bannerQueue;
     Ref<GameObject> m_banner;

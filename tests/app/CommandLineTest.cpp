@@ -52,6 +52,18 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(options.version);
 }
 
+TEST(CommandLine, ReadsTheReplayFilesAndNeedsEach) {
+    ParseResult result = ParseArgs({"--verify-run", "in.twr", "--record-run", "out dir/run.twr", "--watch-run", "w.twr"});
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(result.options->verifyRun, "in.twr");
+    EXPECT_EQ(result.options->recordRun, "out dir/run.twr");
+    EXPECT_EQ(result.options->watchRun, "w.twr");
+    for (const char* option : {"--verify-run", "--record-run", "--watch-run"}) {
+        EXPECT_FALSE(ParseArgs({option})) << option;
+        EXPECT_FALSE(ParseArgs({option, "--headless"})) << option;
+    }
+}
+
 TEST(CommandLine, AcceptsBoundaryValues) {
     struct Case {
         std::vector<std::string> args;

@@ -513,11 +513,11 @@ TEST(ArtCache, LatePicturesAreDrawnWhenFirstShownWithoutWaitingAndGoWithTheirUse
     cache.SetWaitsForLatePictures(false);
     auto sprite = Sprite::CreateLater(12, 7, late, "panel");
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_FALSE(sprite->pixels()) << "the frame waited for the drawing";
+    EXPECT_FALSE(sprite->FetchPixelsToShow()) << "the frame waited for the drawing";
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(20));
     std::shared_ptr<const Bitmap> shown;
     for (int frame = 0; frame < 400 && !shown; ++frame) {
-        shown = sprite->pixels();
+        shown = sprite->FetchPixelsToShow();
         if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(shown) << "the late picture never arrived";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
@@ -62,6 +64,37 @@ TEST_F(Touches, KeysGoDownAndUpInSeparateFrames) {
     Step();
     EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+}
+
+// Two modal screens over each other: the scene gets its input back only when the last one closes, and
+// from the next frame on, so the key that closed it is not seen behind it.
+TEST_F(Touches, HeldCapturesAreCountedAndGoWithTheirHolder) {
+    auto sceneSeesKeys = [this] {
+        KeyDown(KeyCode::Space);
+        Step();
+        const bool seen = Input::GetKeyDown(KeyCode::Space);
+        KeyUp(KeyCode::Space);
+        Step();
+        return seen;
+    };
+    auto card = std::make_unique<InputHold>();
+    InputHold page;
+    card->Take();
+    card->Take();  // twice is still one capture
+    page.Take();
+    EXPECT_TRUE(Input::captured());
+    EXPECT_FALSE(sceneSeesKeys());
+
+    page.Release();
+    page.Release();  // a second release gives back nobody else's
+    EXPECT_FALSE(page.held());
+    EXPECT_TRUE(card->held());
+    EXPECT_FALSE(sceneSeesKeys()) << "one screen is still up";
+
+    card.reset();  // its owner went without closing it
+    EXPECT_TRUE(Input::captured()) << "released only from the next frame";
+    EXPECT_TRUE(sceneSeesKeys());
+    EXPECT_FALSE(Input::captured());
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(RosterLoader, StickersAreDrawnWhenShownAndLetGoWhenNoScreenShowsThem) {
     std::vector<std::uint8_t> pixels;
     std::uint64_t id = 0;
     {
-        const std::shared_ptr<const Bitmap> picture = shown.pixels();
+        const std::shared_ptr<const Bitmap> picture = shown.FetchPixelsToShow();
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->width, CharacterArt::kStickerSize);
         EXPECT_EQ(picture->name, skins[0].codeName);
@@ -107,7 +107,7 @@ TEST(RosterLoader, StickersAreDrawnWhenShownAndLetGoWhenNoScreenShowsThem) {
     ReleaseUnshownStickers(skins);
     EXPECT_FALSE(shown.bitmap) << "a sticker no screen drew is still held";
     EXPECT_FALSE(art.Contains(key));
-    const std::shared_ptr<const Bitmap> again = shown.pixels();
+    const std::shared_ptr<const Bitmap> again = shown.FetchPixelsToShow();
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->pixels == pixels);
     EXPECT_EQ(again->id, id);

@@ -33,7 +33,7 @@ TEST(LevelSkins, EveryThemeHasAllItsSpritesAndADecorationBetweenHoles) {
             all.insert(all.end(), layer->begin(), layer->end());
         }
         for (const LevelSkin::SpritePtr& sprite : all) {
-            ASSERT_TRUE(sprite && sprite->pixels());
+            ASSERT_TRUE(sprite && sprite->FetchPixelsToShow());
             EXPECT_GT(sprite->bitmap->width, 0);
             EXPECT_TRUE(spriteNames.insert(sprite->name).second) << "duplicate sprite name " << sprite->name;
         }
@@ -42,7 +42,7 @@ TEST(LevelSkins, EveryThemeHasAllItsSpritesAndADecorationBetweenHoles) {
 
         bool fitsBetweenHoles = false;
         for (const BackgroundObject& bo : skin.backgroundObjects) {
-            ASSERT_TRUE(bo.sprite && bo.sprite->pixels());
+            ASSERT_TRUE(bo.sprite && bo.sprite->FetchPixelsToShow());
             EXPECT_LE(bo.minRotRange, bo.maxRotRange);
             EXPECT_GE(bo.stepSize, 1);
             EXPECT_LE(bo.stepSize, 3);
@@ -55,9 +55,10 @@ TEST(LevelSkins, EveryThemeHasAllItsSpritesAndADecorationBetweenHoles) {
 TEST(LevelSkins, ThemesKeepTheirOwnPictures) {
     const std::vector<LevelSkin> skins = LoadLevelSkins(nullptr);
     ASSERT_GE(skins.size(), 2u);
-    EXPECT_NE(skins[0].StepStep->pixels(), skins[1].StepStep->pixels());
-    EXPECT_NE(skins[0].StepStep->pixels(), skins[0].StepFall->pixels());
-    EXPECT_NE(skins[0].StaticBackground[0]->pixels(), skins[0].Background1[0]->pixels());
+    EXPECT_NE(skins[0].StepStep->FetchPixelsToShow(), skins[1].StepStep->FetchPixelsToShow());
+    EXPECT_NE(skins[0].StepStep->FetchPixelsToShow(), skins[0].StepFall->FetchPixelsToShow());
+    EXPECT_NE(skins[0].StaticBackground[0]->FetchPixelsToShow(),
+              skins[0].Background1[0]->FetchPixelsToShow());
 }
 
 // Only the theme on show is drawn, and it goes once nothing shows it: what a screen holds is its own.
@@ -76,11 +77,12 @@ TEST(LevelSkins, OnlyTheChosenThemeIsDrawnAndItGoesWithItsSprites) {
         std::vector<std::shared_ptr<const Bitmap>> held;
         for (const auto* layer :
              {&chosen.StaticBackground, &chosen.Background3, &chosen.Background2, &chosen.Background1})
-            for (const LevelSkin::SpritePtr& sprite : *layer) held.push_back(sprite->pixels());
+            for (const LevelSkin::SpritePtr& sprite : *layer) held.push_back(sprite->FetchPixelsToShow());
         for (const LevelSkin::SpritePtr& sprite :
              {chosen.StepStep, chosen.StepFall, chosen.FallStep, chosen.FallFall, chosen.Plain, chosen.UpObstacle})
-            held.push_back(sprite->pixels());
-        for (const BackgroundObject& bo : chosen.backgroundObjects) held.push_back(bo.sprite->pixels());
+            held.push_back(sprite->FetchPixelsToShow());
+        for (const BackgroundObject& bo : chosen.backgroundObjects)
+            held.push_back(bo.sprite->FetchPixelsToShow());
         for (const auto& picture : held) ASSERT_TRUE(picture);
         const LevelSkin& other = skins[&chosen == &skins[0] ? 1 : 0];
         EXPECT_FALSE(art.Contains("theme/" + other.LevelName + "/" + std::string(ThemeArt::Name(StepSprite::StepStep))))

@@ -154,7 +154,7 @@ struct SolidExtent {
     float left = 0, right = 0, bottom = 0, top = 0;
 };
 SolidExtent SolidOf(const Sprite& sprite) {
-    const Bitmap& b = *sprite.pixels();
+    const Bitmap& b = *sprite.FetchPixelsToShow();
     const float px = sprite.pivot.x * b.width, py = (1.0f - sprite.pivot.y) * b.height;
     SolidExtent e{1e9f, -1e9f, 1e9f, -1e9f};
     for (int y = 0; y < b.height; ++y)

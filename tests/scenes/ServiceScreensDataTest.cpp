@@ -105,7 +105,10 @@ TEST_F(GamesServiceMenu, TheScreensShowWhatWasEarnedAndHoldTheMenuUntilClosed) {
     }
     // Earned in colour, locked greyed: the two kinds of badge differ, and every locked one is alike.
     auto badge = [&](int n) {
-        return Row("Achievement_" + std::to_string(n)).FindChild("Badge")->GetComponent<Image>()->sprite->pixels();
+        return Row("Achievement_" + std::to_string(n))
+            .FindChild("Badge")
+            ->GetComponent<Image>()
+            ->sprite->FetchPixelsToShow();
     };
     EXPECT_NE(badge(1), badge(2));
     EXPECT_EQ(badge(2), badge(3));
@@ -125,7 +128,8 @@ TEST_F(GamesServiceMenu, TheScreensShowWhatWasEarnedAndHoldTheMenuUntilClosed) {
     EXPECT_EQ(TextIn(Row("Score_2"), "Score"), "30");
     EXPECT_EQ(TextIn(Row("Score_1"), "Date"), "2027-01-01");
     EXPECT_EQ(Sheet().FindChild("Panel/Score_3"), nullptr);
-    EXPECT_NE(Row("Score_1").GetComponent<Image>()->sprite->pixels(), Row("Score_2").GetComponent<Image>()->sprite->pixels())
+    EXPECT_NE(Row("Score_1").GetComponent<Image>()->sprite->FetchPixelsToShow(),
+              Row("Score_2").GetComponent<Image>()->sprite->FetchPixelsToShow())
         << "the best is highlighted";
     ASSERT_TRUE(Characters::instance);
     GameObject* sticker = Row("Score_1").FindChild("Sticker");

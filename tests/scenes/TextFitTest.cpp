@@ -24,6 +24,8 @@
 #include "services/GPGSIds.h"
 #include "services/HouseRewardCard.h"
 #include "services/LocalGamesService.h"
+#include "engine/Input.h"
+#include "services/BoardSetup.h"
 #include "services/ServiceScreens.h"
 #include "words/Language.h"
 #include "words/LocalizationManager.h"
@@ -212,6 +214,12 @@ public:
         ASSERT_TRUE(screens.isOpen());
     }
 
+    /// Text typed into the open page's field.
+    void Type(const std::string& text) {
+        Input::QueueText(text);
+        Step();
+    }
+
     /// The reward card counting down, with the stickers still to find.
     void ShowRewardCard() {
         HouseRewardCard& card = *HouseRewardCard::instance;
@@ -241,7 +249,16 @@ const std::vector<FitScene>& Scenes() {
          [](TextFit& world) { world.ShowSheet(ServiceScreens::Sheet::achievements); }},
         {"MainMenu", true, nullptr, [](TextFit& world) { world.ShowSheet(ServiceScreens::Sheet::leaderboard); }},
         {"MainMenu", true, nullptr, [](TextFit& world) { world.ShowSheet(ServiceScreens::Sheet::privacy); }},
-        {"MainMenu", true, [](TextFit&) { ServiceScreens::instance->Close(); },
+        // The online board's question, with a long address in its text and a full-length name typed.
+        {"MainMenu", true, [](TextFit&) { BoardSetup::SetCommandLine("https://scores.tarnwhistle.example.org:8642", ""); },
+         [](TextFit& world) {
+             world.ShowSheet(ServiceScreens::Sheet::boardQuestion);
+             world.Type("WWWWWWWWWWWWWWWW");
+         }},
+        {"MainMenu", true, [](TextFit&) {
+             ServiceScreens::instance->Close();
+             BoardSetup::SetCommandLine("", "");
+         },
          [](TextFit& world) { world.ShowRewardCard(); }},
         // Every slot with its character's name in place of the locked mark.
         {"Album", true, [](TextFit&) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include <sys/wait.h>
@@ -166,6 +168,64 @@ TEST_F(WindowPlay, ASecondCopySaysTheGameIsAlreadyRunningAndLeaves) {
     ASSERT_TRUE(session.WaitForScene("Tutorial", kStartSeconds)) << session.GameLog();
     EXPECT_TRUE(session.StopGame());
     EXPECT_TRUE(session.SavedRecord().has_value());
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+/// The binary's one line for `--verify-run file`.
+std::string VerifyLine(const std::string& file) {
+    const std::string command = std::string(TW_GAME_BINARY) + " --verify-run '" + file + "' 2>/dev/null";
+    std::string line;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[1024];
+        while (std::fgets(buffer, sizeof buffer, pipe)) line += buffer;
+        ::pclose(pipe);
+    }
+    return line;
+}
+
+TEST_F(WindowPlay, AMatchPlayedInTheWindowVerifiesAndIsWatchedWithItsPause) {
+    const std::string file = session.dataFolder() + "/played.twr";
+    Open({"--scene", "Game", "--record-run", file}, "Game");
+    for (int i = 0; i < 3; ++i) {
+        session.Key("space");
+        BetweenMoves();
+    }
+    session.Key("Escape");  // a pause on the way, recorded as one
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    session.Key("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    session.Key("Up");  // a jump where a walk is asked: the match ends
+    std::optional<GameProgress> record = WaitForMatches(1, 20.0);
+    ASSERT_TRUE(record) << session.GameLog();
+    ASSERT_TRUE(session.StopGame());
+    EXPECT_EQ(record->HighScore, 3);
+
+    // Re-played headless, the match played at the window's pace reaches the same end.
+    const std::string line = VerifyLine(file);
+    EXPECT_EQ(line.rfind("{\"score\":3,\"steps\":3,", 0), 0u) << line;
+    EXPECT_NE(line.find("\"ended\":\"step\""), std::string::npos) << line;
+
+    // Watched in the window: the viewer's pause holds the picture, and the watch changes no record.
+    ASSERT_TRUE(session.StartGame({"--watch-run", file})) << session.error();
+    ASSERT_TRUE(session.WaitForScene("Game", kStartSeconds)) << session.GameLog();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    session.Key("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const Shot held = session.CaptureRegion(0.0, 0.2, 1.0, 0.9);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_LT(session.CaptureRegion(0.0, 0.2, 1.0, 0.9).DifferenceFrom(held), 0.01) << "the watch did not hold";
+    session.Key("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    ASSERT_TRUE(session.StopGame());
+    const std::optional<GameProgress> after = session.SavedRecord();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->Stats_GamesPlayed, record->Stats_GamesPlayed);
+    EXPECT_EQ(after->Coins, record->Coins);
 }
 
 }  // namespace

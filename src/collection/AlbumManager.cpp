@@ -37,6 +37,21 @@ Ref<AlbumManager> AlbumManager::instance;
 
 namespace {
 
+/// The localization key of a collection's title, written on each page its first slot opens.
+const char* CollectionTitleKey(Collection collection) {
+    switch (collection) {
+        case Collection::orignal_collection:
+            return "originalCollectionTitle";
+        case Collection::first_expansion:
+            return "firstExpansionTitle";
+        case Collection::second_expansion:
+            return "secondExpansionTitle";
+        case Collection::third_expansion:
+            return "thirdExpansionTitle";
+    }
+    return "";
+}
+
 constexpr Color kLockedName{0.8f, 0.8f, 0.8f, 1.0f};
 constexpr Color kUnlockedName{1.0f, 1.0f, 1.0f, 1.0f};
 /// Smallest share of the pop-up's layout kept on a wide screen, largest on a tall one.
@@ -200,8 +215,7 @@ void AlbumManager::CreateAlbum() {
                 if (onPage == 0) {
                     GameObject& titleObject = background.GetChild(0);
                     if (auto* title = titleObject.GetComponent<LocalizedText>()) {
-                        title->identificador =
-                            skin.collection == Collection::orignal_collection ? "originalCollectionTitle" : "";
+                        title->identificador = CollectionTitleKey(skin.collection);
                         titleTexts.emplace_back(title);
                     }
                 }

@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "frontend/AnimatedEntry.h"
 #include "frontend/AudioManager.h"
 #include "frontend/SceneLoader.h"
 #include "progression/Characters.h"
@@ -112,6 +113,18 @@ void CharacterShop::Ask(Question question, const std::string& codeName) {
         RectTransform::Of(okButton->gameObject())
             .SetAnchoredPosition(question == Question::bought ? okBesidePlay : okAlone);
     if (panel) panel->SetActive(true);
+    ShowReveal(question == Question::bought ? codeName : std::string());
+}
+
+void CharacterShop::ShowReveal(const std::string& codeName) {
+    if (!reveal) return;
+    const Characters* roster = Characters::instance.get();
+    const auto found = roster ? roster->CharactersDatabase.find(codeName) : decltype(roster->CharactersDatabase.end()){};
+    const bool shown = !codeName.empty() && roster && found != roster->CharactersDatabase.end() && found->second;
+    reveal->SetActive(shown);
+    if (!shown) return;
+    if (revealSticker) revealSticker->sprite = found->second->mainSprite;
+    for (AnimatedEntry* pop : reveal->GetComponentsInChildren<AnimatedEntry>()) pop->StartAnimation();
 }
 
 bool CharacterShop::PanelOpen() const { return panel ? panel->activeSelf() : !m_asked.empty(); }

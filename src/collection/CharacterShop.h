@@ -51,6 +51,10 @@ public:
     Vector2 okBesidePlay, okAlone;
     /// Shown when nothing is left to buy.
     Ref<GameObject> soldOutNote;
+    /// The reveal over the card after a purchase, as a pack's: the bought character's sticker in its
+    /// light, popped in (scene data; the sticker's image is the one that takes the character's picture).
+    Ref<GameObject> reveal;
+    Ref<Image> revealSticker;
 
     void Start() override;
     void Update() override;
@@ -77,6 +81,8 @@ public:
     static std::string Fill(std::string pattern, const std::string& name, int32_t price, int32_t missing);
 
 private:
+    /// Pops the reveal in for `codeName`, or hides it for an empty name.
+    void ShowReveal(const std::string& codeName);
     enum class Question { confirm, missing, bought };
     void Ask(Question question, const std::string& codeName);
     static std::string DisplayName(const std::string& codeName);

@@ -1,5 +1,6 @@
 #include "content/PickupArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,10 +19,13 @@ constexpr float kPi = 3.14159265358979f;
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kGold = Color::Hex(0xFFC83A);
 constexpr Color kShadow{0.08f, 0.05f, 0.18f, 0.3f};
+/// The light rim round a pickup, in pixels of its 128-pixel art.
+constexpr float kRimRadius = 5.0f;
 
 void GoldCoin(Painter& p, Vector2 c, float r) {
     const Sdf disc = Sdf::Circle(c, r);
-    p.Fill(disc.Grown(3), Ink(kGold));
+    // A bold ink ring: the coin is small on screen, and its edge must still read against a sand step.
+    p.Fill(disc.Grown(std::max(3.0f, r * 0.13f)), Ink(kGold));
     p.Fill(disc,
            Paint::Linear(c + Vector2{-r, -r}, c + Vector2{r, r}, Tint(kGold, 0.45f), Shade(kGold, 0.2f)));
     p.Fill(Sdf::Circle(c, r * 0.78f).Shell(r * 0.07f), WithAlpha(Shade(kGold, 0.35f), 0.7f));
@@ -163,16 +167,51 @@ Bitmap DrawScoreFlag() {
     return p.ToBitmap("ScoreFlag");
 }
 
+/// A light rim around the whole silhouette, under the art: with the dark ink just inside it, the edge of
+/// a pickup stands out of a dark night as well as of bright snow.
+Bitmap WithRim(Bitmap art, float radius) {
+    const int w = art.width, h = art.height, reach = static_cast<int>(std::ceil(radius)) + 1;
+    constexpr std::uint8_t kSolid = 160;
+    std::vector<float> coverage(static_cast<std::size_t>(w) * h, 0.0f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float nearest = 1e9f;
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h || art.At(sx, sy)[3] < kSolid) continue;
+                    nearest = std::min(nearest, std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+                }
+            coverage[static_cast<std::size_t>(y) * w + x] = std::clamp(radius + 0.5f - nearest, 0.0f, 1.0f);
+        }
+    const Color rim = Color::Hex(0xFFF8E8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = art.At(x, y);
+            const float under = coverage[static_cast<std::size_t>(y) * w + x];
+            if (under <= 0.0f) continue;
+            // The art over the rim, both straight alpha.
+            const float a = p[3] / 255.0f;
+            const float out = a + under * (1 - a);
+            for (int ch = 0; ch < 3; ++ch) {
+                const float rimCh = ch == 0 ? rim.r : ch == 1 ? rim.g : rim.b;
+                p[ch] = Color::Byte((p[ch] / 255.0f * a + rimCh * under * (1 - a)) / out);
+            }
+            p[3] = Color::Byte(out);
+        }
+    return art;
+}
+
 }  // namespace
 
 Bitmap PickupArt::Draw(Pickup pickup) {
     switch (pickup) {
         case Pickup::Clock:
-            return DrawClock();
+            return WithRim(DrawClock(), kRimRadius);
         case Pickup::Coin:
-            return DrawCoin();
+            return WithRim(DrawCoin(), kRimRadius);
         case Pickup::CoinSack:
-            return DrawCoinSack();
+            return WithRim(DrawCoinSack(), kRimRadius);
         case Pickup::ScoreFlag:
             return DrawScoreFlag();
     }

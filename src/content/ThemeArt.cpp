@@ -532,13 +532,12 @@ Bitmap DrawFar(const ThemeData& t) {
     // A rim of light along the top edge.
     p.PaintAtop(Sdf::Subtract(range, range.Grown(-3)), Tint(pal.far, 0.35f), 0.6f);
     if (t.skyline == SkylineStyle::domes) {
-        // Lit windows in the domes.
+        // Dim windows in the domes: unlit, so no point of light reads as a pickup far off.
         for (int i = 0; i < 10; ++i) {
             const float x = fw * (i + 0.5f) / 10;
             const float top = SkylineTop(t.skyline, x, fw, fh * 0.82f, fh * 0.5f, 0.4f);
             const Vector2 c{x, top + 14 + 20 * Noise::Unit(SeedOf(t, 30), i)};
-            p.FillSoft(Sdf::Circle(c, 4), WithAlpha(pal.accent, 0.5f), 3);
-            p.Fill(Sdf::RoundRect({c.x - 2, c.y - 3, 4, 6}, 2), Tint(pal.accent, 0.3f));
+            p.Fill(Sdf::RoundRect({c.x - 2, c.y - 3, 4, 6}, 2), Mix(pal.far, pal.accent, 0.3f));
         }
     }
     return p.ToBitmap("Background3");
@@ -583,10 +582,9 @@ void Tree(Painter& p, const ThemeData& t, Vector2 base, float s, Color color) {
             const Sdf capShape =
                 Sdf::Intersect(Sdf::Ellipse(base + Vector2{0, -14} * s, {13 * s, 11 * s}),
                                Sdf::RoundRect({base.x - 20 * s, base.y - 30 * s, 40 * s, 16 * s}, 0));
-            p.FillSoft(Sdf::Circle(base + Vector2{0, -18} * s, 12 * s), WithAlpha(t.palette.accent, 0.25f),
-                       8 * s);
+            // No glow: a glowing cap among the scenery reads as something to take.
             p.Fill(capShape, Paint::Vertical(base.y - 25 * s, base.y - 14 * s,
-                                             Mix(color, t.palette.accent, 0.35f), color));
+                                             Mix(color, t.palette.accent, 0.15f), color));
             break;
         }
     }
@@ -724,7 +722,6 @@ Bitmap DrawDecoration(const ThemeData& t, DecorationKind kind) {
             break;
         }
         case DecorationKind::crystal: {
-            p.FillSoft(Sdf::Circle({c.x, c.y + 4}, 40), WithAlpha(pal.accent, 0.3f), 22);
             const float base = n - 26;
             auto shard = [&](float x, float w, float h, float lean) {
                 const Sdf s = Sdf::Polygon({{x - w, base},
@@ -747,12 +744,10 @@ Bitmap DrawDecoration(const ThemeData& t, DecorationKind kind) {
             const Sdf rubble = Sdf::RoundRect({c.x - 44, base - 4, 88, 16}, 8);
             p.Fill(rubble.Grown(2.5f), Ink(pal.body));
             p.Fill(rubble, Paint::Vertical(base - 4, base + 12, pal.body, pal.bodyDark));
-            p.Fill(Star4({c.x + 12, c.y - 26}, 6), WithAlpha(kWhite, 0.95f));
             break;
         }
         case DecorationKind::lantern: {
             p.Fill(Sdf::Capsule({c.x, 0}, {c.x, c.y - 26}, 1.5f), Ink(pal.obstacle));
-            p.FillSoft(Sdf::Circle({c.x, c.y + 4}, 40), WithAlpha(pal.accent, 0.45f), 18);
             const Sdf body = Sdf::Ellipse({c.x, c.y + 4}, {26, 30});
             p.Fill(Sdf::RoundRect({c.x - 12, c.y - 32, 24, 8}, 3).Grown(1.5f), Ink(pal.obstacle));
             p.Fill(body.Grown(3), Ink(pal.accent));
@@ -915,7 +910,6 @@ Bitmap DrawDecoration(const ThemeData& t, DecorationKind kind) {
                 }
             } else {
                 const Vector2 m{c.x, ground - 30};
-                p.FillSoft(Sdf::Circle(m, 34), WithAlpha(pal.accent, 0.35f), 16);
                 const Sdf stem = Sdf::RoundPolygon(
                     {{m.x - 9, ground + 2}, {m.x + 9, ground + 2}, {m.x + 6, m.y}, {m.x - 6, m.y}}, 3);
                 p.Fill(stem.Grown(2.5f), Ink(pal.surfaceLight));
@@ -1006,8 +1000,40 @@ Bitmap ThemeArt::Layer(const ThemeData& theme, BackgroundLayer layer) {
     return {};
 }
 
+namespace {
+/// WCAG's relative luminance of a colour.
+float RelativeLuminance(Color c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+}  // namespace
+
 Bitmap ThemeArt::Decoration(const ThemeData& theme, DecorationKind kind) {
-    return Named(theme, DrawDecoration(theme, kind));
+    Bitmap art = DrawDecoration(theme, kind);
+    // Scenery recedes into the air between it and the player: every colour goes most of the way to the
+    // theme's haze, and further where it would still stand out (a white cloud on a night sky), so no
+    // decoration keeps a pickup's bright colour or a hazard's hard contrast.
+    const ThemePalette& pal = theme.palette;
+    const Color haze = Mix(pal.skyBottom, pal.far, 0.5f);
+    const float hazeLight = RelativeLuminance(haze);
+    auto contrast = [hazeLight](Color c) {
+        const float l = RelativeLuminance(c);
+        return (std::max(l, hazeLight) + 0.05f) / (std::min(l, hazeLight) + 0.05f);
+    };
+    for (std::size_t i = 0; i + 3 < art.pixels.size(); i += 4) {
+        std::uint8_t* px = &art.pixels[i];
+        const Color own(px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f);
+        float pull = kDecorationHaze / 100.0f;
+        Color shown = Mix(own, haze, pull);
+        for (int k = 0; k < 8 && contrast(shown) > kDecorationContrast; ++k) {
+            pull += (1.0f - pull) * 0.5f;
+            shown = Mix(own, haze, pull);
+        }
+        px[0] = Color::Byte(shown.r);
+        px[1] = Color::Byte(shown.g);
+        px[2] = Color::Byte(shown.b);
+    }
+    return Named(theme, std::move(art));
 }
 
 std::string_view ThemeArt::Name(StepSprite sprite) {

@@ -32,6 +32,11 @@ public:
     /// Row where the obstacle's posts stand and its shadow falls: its step's walking surface.
     static constexpr int kObstacleGroundY = 234;
     static constexpr int kDecorationSize = 128;
+    /// How far (per cent) a decoration's colours go toward the theme's haze, behind the play.
+    static constexpr int kDecorationHaze = 55;
+    /// The most a decoration's colour may stand out of the haze (a luminance ratio): under the 3:1 asked
+    /// of what a player must read.
+    static constexpr float kDecorationContrast = 2.5f;
 
     static Bitmap Step(const ThemeData& theme, StepSprite sprite);
     static Bitmap Layer(const ThemeData& theme, BackgroundLayer layer);

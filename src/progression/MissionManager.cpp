@@ -258,7 +258,11 @@ void MissionManager::CheckMissions(int steps, int jumps, int crouchs, const std:
         }
         const int target = m->target();
         if (m->oneRun) {
-            if (count >= target) MissionAccomplished(n, *m);
+            // The best run so far is kept, so the slot reads "80 / 100" rather than a bare flag.
+            if (count >= target)
+                MissionAccomplished(n, *m);
+            else if (count > slot.progress)
+                MissionAdvance(n, count);
         } else {
             const int actual = slot.progress + count;
             if (actual < target)

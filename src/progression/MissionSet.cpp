@@ -54,12 +54,12 @@ void MissionSet::LoadInfo(int v) {
 
     const int target = m->target();
     if (progress) {
-        progress->text = m->oneRun ? std::string(actual <= 0 ? "0" : "1") + " / 1"
-                                   : std::to_string(actual) + " / " + std::to_string(target);
+        // A one-run mission counts its best run (a record written before kept 1 once done).
+        const int shown = isCompleted ? target : std::clamp(actual, 0, target);
+        progress->text = std::to_string(shown) + " / " + std::to_string(target);
     }
     if (fill) {
-        const float share =
-            m->oneRun ? static_cast<float>(actual) : static_cast<float>(actual) / std::max(target, 1);
+        const float share = isCompleted ? 1.0f : static_cast<float>(actual) / std::max(target, 1);
         fill->fillAmount = std::clamp(share, 0.0f, 1.0f);
     }
 

@@ -15,8 +15,8 @@ ProgressManager& StatisticsManager::progressManager() { return ProgressManager::
 void StatisticsManager::Awake() { ClaimInstance(instance, *this, true); }
 
 void StatisticsManager::SaveStatistics(int steps, int jumps, int crouchs, int time, char16_t deathType,
-                                       const std::string& character) {
-    PlayGamesScript::AddScoreToLeaderboard(GPGSIds::leaderboard_score, steps);
+                                       const std::string& character, bool postScore) {
+    if (postScore && steps > 0) PlayGamesScript::AddScoreToLeaderboard(GPGSIds::leaderboard_score, steps);
 
     GameProgress& record = progressManager().progress;
     record.Stats_Steps += steps;

@@ -18,9 +18,10 @@ public:
 
     /// One finished match: its steps, jumps, crouches and whole seconds, the move code of the step it
     /// was lost on ('w', 'u', 'd', or 't' for the time bar) and the code name of the selected
-    /// character. Saves.
+    /// character. Saves. A match of real play (`postScore`) that climbed at least one step also goes on
+    /// the leaderboard, so the board lists no lesson and no empty run.
     void SaveStatistics(int steps, int jumps, int crouchs, int time, char16_t deathType,
-                        const std::string& character);
+                        const std::string& character, bool postScore = true);
 
 private:
     static ProgressManager& progressManager();

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneRegistry.h"
 #include "engine/Singleton.h"
@@ -368,8 +369,13 @@ void GameManager::CountMatchInStatistics() {
     const std::string& played = Progress().progress.SelectedCharacter;
     if (StatisticsManager::instance)
         StatisticsManager::instance->SaveStatistics(score, jumps, crouchs, static_cast<int>(FullTime),
-                                                    DeathCause(), played);
+                                                    DeathCause(), played, PostsScore());
     LogPlayedCharacter();
+}
+
+void GameManager::AfterStatistics() {
+    // A match whose character the player left to chance: who are you?
+    if (Prefs::GetInt("RandomCharacter") == 1) PlayGamesScript::UnlockAchievement(GPGSIds::achievement_who_are_you);
 }
 
 void GameManager::LogPlayedCharacter() {

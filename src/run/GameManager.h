@@ -141,8 +141,10 @@ protected:
     /// The end routine, when the match beat the stored high score.
     virtual void OnNewRecord() {}
     /// The end routine, after the match went into the lifetime statistics.
-    virtual void AfterStatistics() {}
+    virtual void AfterStatistics();
     virtual void LogPlayedCharacter();
+    /// Whether the match's score goes on the leaderboard (a lesson's climb does not).
+    virtual bool PostsScore() const { return true; }
     /// Whether the end routine waits one more frame after the final save.
     virtual bool WaitsFrameAtEnd() const { return false; }
 

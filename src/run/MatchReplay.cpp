@@ -23,6 +23,7 @@
 #include "run/MatchSetup.h"
 #include "run/PlayerController.h"
 #include "run/ReplayStore.h"
+#include "services/BoardClient.h"
 #include "save/ProgressManager.h"
 
 namespace tw {
@@ -149,6 +150,14 @@ void MatchReplay::Awake() {
     h.coins = std::max(record.Coins, 0);
     h.originMicros = Engine::Current().SetFrameClock(this);
     m_monotonicStart = std::chrono::steady_clock::now();
+    // The online board's start ticket for this match: it arrives while the match runs, and the run
+    // takes it when it ends (Finish).
+    if (BoardClient* board = BoardClient::Active(); board && h.ticket.empty()) {
+        const MatchSetup& next = MatchSetup::Next();
+        std::string date = next.date;
+        if (next.mode == MatchMode::Daily && date.empty()) date = PlayDay::Text(PlayDay::UtcToday());
+        board->RequestTicket(std::string(ModeName(next.mode)), next.mode == MatchMode::Daily ? date : "");
+    }
 }
 
 void MatchReplay::OnDestroy() {
@@ -377,6 +386,8 @@ void MatchReplay::Finish() {
     std::erase_if(replay.clock, [&](const ReplayClockSample& s) { return s.frame > replay.frames(); });
     if (replay.clock.empty() || replay.clock.back().frame < replay.frames())
         replay.clock.push_back({replay.frames(), std::max(now, m_lastSampleMicros)});
+    BoardClient* board = BoardClient::Active();
+    if (board && replay.header.ticket.empty()) replay.header.ticket = board->TakeTicket();
     std::string problem;
     if (!ReplayFormat::Check(replay, problem)) {
         Log::Warning("MatchReplay: the match's replay is not kept: " + problem);
@@ -389,7 +400,9 @@ void MatchReplay::Finish() {
         else
             Log::Info("wrote the replay " + RecordFile());
     }
-    ReplayStore::Offer(replay);
+    // A new best of its board goes to the online board's outbox (posted on the client's own thread).
+    if (ReplayStore::Offer(replay) && board && replay.result.score > 0)
+        board->Submit(ReplayStore::BoardName(replay.header.setup), replay.result.score, ReplayFormat::Encode(replay));
     // A copy: a handler may load a scene that destroys this component.
     const auto handlers = Handlers();
     for (const auto& [id, handler] : handlers) handler(replay);

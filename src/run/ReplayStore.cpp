@@ -38,11 +38,13 @@ void TrimDailies() {
 
 std::string ReplayStore::Folder() { return Platform::DataFolder() + "/replays"; }
 
-std::string ReplayStore::BestPath(const MatchSetup& setup) {
-    std::string name = "best-" + std::string(ModeName(setup.mode));
+std::string ReplayStore::BoardName(const MatchSetup& setup) {
+    std::string name(ModeName(setup.mode));
     if (setup.mode == MatchMode::Daily) name += "-" + setup.date;
-    return Folder() + "/" + name + ".twr";
+    return name;
 }
+
+std::string ReplayStore::BestPath(const MatchSetup& setup) { return Folder() + "/best-" + BoardName(setup) + ".twr"; }
 
 std::optional<Replay> ReplayStore::LoadBest(const MatchSetup& setup) {
     const std::string path = BestPath(setup);

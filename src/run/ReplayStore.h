@@ -16,6 +16,8 @@ namespace tw {
 namespace ReplayStore {
 
 std::string Folder();
+/// The board `setup`'s runs are ranked on: "classic", "rush" or "daily-YYYY-MM-DD".
+std::string BoardName(const MatchSetup& setup);
 /// The file of the best replay of `setup`'s mode (and, for a daily climb, its date).
 std::string BestPath(const MatchSetup& setup);
 /// Keeps `replay` when its score beats the kept best of its mode or day (an equal score keeps the

@@ -526,7 +526,10 @@ GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match, MatchKind kind
     built.home->interactable = false;
     built.album->interactable = false;
 
-    // The picture is the whole screen as the player sees it: hiding the buttons left a hole in the menu.
+    // The picture is the match's screen with its score: the buttons around the score stay out of it.
+    HideWhileSharing(*built.sharePic, {&built.retry->gameObject(), &built.share->gameObject(),
+                                       &built.home->gameObject(), &built.album->gameObject(),
+                                       &built.pause->gameObject()});
     built.sharePic->onShared = AnnounceShare;
 
     states.controller = CanvasStates(motion, &hud);

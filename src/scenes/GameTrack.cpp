@@ -59,7 +59,9 @@ constexpr float kFloorDepth = 0.8f;
 /// a standing one's head.
 constexpr float kObstacleClearance =
     static_cast<float>(ThemeArt::kObstacleGroundY - ThemeArt::kObstacleBottomY) / kStepPixelsPerUnit;
-constexpr float kClockSize = 0.56f;
+/// Clearly bigger than a coin, so time is told from money at a glance; it is taken from as near as before.
+constexpr float kClockSize = 0.74f;
+constexpr float kClockTouchSize = 0.5f;
 constexpr float kCoinSize = 0.46f;
 constexpr float kSackSize = 0.62f;
 constexpr float kFlagHeight = 1.3f;
@@ -156,7 +158,7 @@ std::unique_ptr<GameObject> PickupObject(const char* name, const SpritePtr& spri
 Prefab ClockTemplate(MatchKind kind) {
     SpritePtr sprite = PickupSprite(Pickup::Clock, kClockSize);
     return Prefab("Reloj", [sprite, kind] {
-        auto clock = PickupObject("Reloj", sprite, kClockSize * 0.9f, kPickupHeight + kPickupShift);
+        auto clock = PickupObject("Reloj", sprite, kClockTouchSize, kPickupHeight + kPickupShift);
         AddKind<Clock, TutorialClock>(*clock, kind).Time = kClockSeconds;
         return clock;
     });

@@ -91,6 +91,9 @@ void BuildControlsPage(GameObject& canvas, MenuManager& menu);
 /// The home page's mode choice, daily climb and daily gift, and their panels (after the home page).
 void BuildHomeModes(GameObject& canvas, MenuManager& menu);
 
+/// A dot on the home page's missions button while a mission's reward waits to be collected.
+void AddMissionsDot(Button& missions);
+
 /// The six language flags, in language-index order (English, Spanish, Portuguese, French, German,
 /// Italian), drawn at `width` x `height`.
 ArtCache::Picture FlagArt(int index, int width, int height);

@@ -14,11 +14,13 @@
 #include "engine/Bitmap.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Prefs.h"
 #include "frontend/ChangeSprite.h"
 #include "frontend/LogoCenterer.h"
 #include "frontend/MenuManager.h"
 #include "progression/Characters.h"
 #include "run/BackgroundBackgroundManager.h"
+#include "save/ProgressManager.h"
 #include "scenes/MainMenuBuilders.h"
 #include "tutorial/CheckInitialTutorial.h"
 
@@ -75,9 +77,18 @@ SpritePtr LockedFace(int width, int height, bool round) {
     return SpriteOf(std::move(picture));
 }
 
-/// The pictures the slideshow beside the logo cycles through: stickers of unlocked characters.
+bool RandomMode() { return Prefs::GetInt("RandomCharacter") == 1; }
+
+/// The pictures beside the logo: the sticker of the character the next match will use, or, when the
+/// match draws one at random, a slideshow of the unlocked characters' stickers.
 std::vector<SpritePtr> SlideshowSprites() {
     std::vector<SpritePtr> sprites;
+    if (Characters::instance && !RandomMode()) {
+        const Characters& roster = *Characters::instance;
+        const auto it = roster.CharactersDatabase.find(ProgressManager::Instance().progress.SelectedCharacter);
+        if (it != roster.CharactersDatabase.end() && it->second && it->second->mainSprite)
+            return {it->second->mainSprite};
+    }
     if (Characters::instance) {
         const Characters& roster = *Characters::instance;
         for (const std::string& name : roster.UnlockedCharacters) {
@@ -106,6 +117,19 @@ void BuildLogo(GameObject& home) {
     slideshow.onChanged = [] {
         if (BackgroundBackgroundManager::instance) BackgroundBackgroundManager::instance->ApplyBackgrounds();
     };
+    // One character: it stands still.
+    if (slideshow.sprites.size() == 1) {
+        sticker.sprite = slideshow.sprites.front();
+        slideshow.SetEnabled(false);
+    }
+    // Says why the picture keeps changing: the next match's character is drawn at random.
+    Image& tag = Picture(halo.gameObject(), "RandomTag", AlongBottom(-40, {300, 80}),
+                         PillArt(300, 80, kTypePlate, "randomTag"), false);
+    Localize(Fitted(Label(tag.gameObject(), "RandomTagText", Filling(8), "Random",
+                          {44, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter}),
+                    24, 44),
+             "randomCharacterTag");
+    tag.gameObject().SetActive(RandomMode());
     Text& title = Label(logo, "Title", AlongTop(0, {1000, 200}), "Tarnwhistle",
                         {150, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
     Fitted(title, 80, 150);
@@ -151,6 +175,7 @@ void BuildHomePage(GameObject& canvas, MenuManager& menu) {
                                 Icon::arrowRight, "missionsButton", "Missions");
     menu.shop = &MenuButton(buttons, "ShopButton", FromTopRight(0, 500, kWideButton), ButtonColor::blue,
                             Icon::home, "shopButton", "Shop");
+    AddMissionsDot(*menu.missions);
     const int w = static_cast<int>(kWideButton.x), h = static_cast<int>(kWideButton.y);
     // Locked, a button is solid and muted: it reads as switched off, not as half there.
     for (Button* b : {&options, menu.album.get(), menu.packs.get(), menu.missions.get(), menu.shop.get()})

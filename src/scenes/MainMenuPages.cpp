@@ -10,11 +10,13 @@
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
 #include "frontend/CreditsCenterer.h"
+#include "frontend/LiveCaption.h"
 #include "frontend/MenuManager.h"
 #include "progression/MissionManager.h"
 #include "progression/MissionSet.h"
 #include "progression/StatisticInfo.h"
 #include "progression/StatisticsRenderer.h"
+#include "save/ProgressManager.h"
 #include "scenes/MainMenuBuilders.h"
 
 namespace tw::main_menu {
@@ -28,6 +30,20 @@ using namespace kit;
 constexpr float kSlotWidth = 960.0f, kSlotHeight = 300.0f;
 constexpr float kFirstSlot = 390.0f, kSlotStep = 330.0f;
 constexpr int kBarWidth = 560, kBarHeight = 46;
+constexpr Color kDot = Color::Hex(0xE53935);
+
+/// Whether a finished mission's reward waits to be collected.
+bool RewardWaits() {
+    GameProgress& record = ProgressManager::Instance().progress;
+    for (int n = 1; n <= 3; ++n) {
+        const MissionSlot slot = MissionSlot::Of(record, n);
+        if (slot.completed != 0 && slot.redeemed == 0) return true;
+    }
+    return false;
+}
+
+/// Whether the day's swap of the missions has been used (it comes back with the next day's missions).
+bool SwapUsed() { return ProgressManager::Instance().progress.MissionRefresh == 1; }
 
 MissionSet& BuildMissionSlot(GameObject& page, int n, const Ref<MissionManager>& missions) {
     Image& card = Picture(page, "Mission" + std::to_string(n), AlongTop(kFirstSlot + (n - 1) * kSlotStep,
@@ -139,6 +155,28 @@ void BuildMissionsPage(GameObject& canvas, MenuManager& menu, MissionManager& mi
     menu.missionsAdButton = &MenuButton(page, "RefreshButton", AlongTop(kFirstSlot + 3 * kSlotStep + 20, {620, 170}),
                                         ButtonColor::orange, Icon::arrowRight, "missionsRefreshButton",
                                         "New missions", 56);
+    // Once the day's swap is used the button greys (a press still says why) and a line says when it
+    // comes back.
+    Button& refresh = *menu.missionsAdButton;
+    auto& grey = refresh.gameObject().AddComponent<DimWhile>();
+    for (Image* image : refresh.gameObject().GetComponentsInChildren<Image>(true)) grey.images.push_back(image);
+    grey.texts = {&CaptionOf(refresh)};
+    grey.dimmed = SwapUsed;
+    grey.Refresh();
+    Image& notePlate = Picture(page, "RefreshNote", AlongTop(kFirstSlot + 3 * kSlotStep + 200, {760, 80}),
+                               PillArt(760, 80, kTypePlate, "refreshNotePlate"), false);
+    Text& note = Label(notePlate.gameObject(), "RefreshNoteText", Filling(8), "New missions again tomorrow",
+                       {40, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
+    Fitted(note, 24, 40);
+    Localize(note, "missionsRefreshUsed");
+    auto& noteShown = page.AddComponent<ShownWhile>();
+    noteShown.target = &notePlate.gameObject();
+    noteShown.shown = SwapUsed;
+    noteShown.Refresh();
+
+    // The balance, so a collected reward is seen to land.
+    CoinPlate(page, AlongTop(kFirstSlot + 3 * kSlotStep + 300, {320, 110}));
+
     const Ref<MenuManager> m = &menu;
     Bind(*menu.missionsMenu, [m] {
         if (m) m->mainMenuFromMissions();
@@ -149,6 +187,16 @@ void BuildMissionsPage(GameObject& canvas, MenuManager& menu, MissionManager& mi
         m->refreshMissionsButton();
     });
     page.SetActive(false);
+}
+
+void AddMissionsDot(Button& missions) {
+    const float width = RectTransform::Of(missions.gameObject()).sizeDelta().x;
+    Image& dot = Picture(missions.gameObject(), "RewardDot", FromTopLeft(width - 44, -14, {52, 52}),
+                         PillArt(52, 52, kDot, "rewardDot"), false);
+    auto& shown = missions.gameObject().AddComponent<ShownWhile>();
+    shown.target = &dot.gameObject();
+    shown.shown = RewardWaits;
+    shown.Refresh();
 }
 
 void BuildStatsPage(GameObject& canvas, MenuManager& menu) {

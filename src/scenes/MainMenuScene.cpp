@@ -61,7 +61,7 @@ Button& MenuButton(GameObject& parent, const std::string& name, const Place& pla
     face.iconSize = std::min(80.0f, h * 0.42f);
     face.iconInset = {30.0f, (0.93f * h - 8.0f) * 0.5f - face.iconSize * 0.5f};
     Button& button = CaptionButton(parent, name, place, face);
-    Fitted(CaptionOf(button), 22, captionSize);
+    Fitted(CaptionOf(button), 24, captionSize);
     if (!key.empty()) Localize(CaptionOf(button), key);
     return button;
 }

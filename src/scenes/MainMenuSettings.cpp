@@ -9,9 +9,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/Slider.h"
 #include "frontend/AudioManager.h"
 #include "frontend/FlagImage.h"
+#include "frontend/LiveCaption.h"
 #include "frontend/MenuManager.h"
 #include "frontend/OutboundLinks.h"
 #include "frontend/ReduceMotion.h"
@@ -33,7 +35,12 @@ constexpr float kCardCentreY = -100.0f;
 /// the bottom.
 constexpr int kFullRows = 8;
 constexpr int kVolumeRows = 2;
-constexpr Vector2 kTrackSize{400.0f, 44.0f};
+constexpr Vector2 kTrackSize{300.0f, 44.0f};
+/// The percentage right of a volume track.
+constexpr Vector2 kPercentSize{140.0f, 60.0f};
+/// The ON/OFF tag a toggle wears where other buttons have their glyph.
+constexpr Vector2 kStateSize{112.0f, 64.0f};
+constexpr Color kStateOn = Color::Hex(0x2E6B34);
 constexpr Vector2 kHandleSize{44.0f, 96.0f};
 
 /// As much room under the last row as above the first, so the buttons sit in the middle of the card.
@@ -46,29 +53,53 @@ Place Cell(int i, int count) {
     return i % 2 == 0 ? FromTopLeft(kColumnInset, y, kButtonSize) : FromTopRight(kColumnInset, y, kButtonSize);
 }
 
-/// The "Reduce motion" toggle: its face shows a pause glyph while motion is held back, a play glyph
-/// while everything moves.
+/// Puts an ON/OFF tag in place of the toggle's glyph: green while `on` holds, grey while it does not, in
+/// the player's language.
+void StateTag(Button& toggle, std::function<bool()> on) {
+    Image& icon = IconOf(toggle);
+    icon.gameObject().SetActive(false);
+    const float faceHeight = 0.93f * RectTransform::Of(toggle.gameObject()).sizeDelta().y - 8.0f;
+    Image& tag = Picture(toggle.gameObject(), "State", FromTopLeft(22, (faceHeight - kStateSize.y) * 0.5f, kStateSize),
+                         PillArt(int(kStateSize.x), int(kStateSize.y), Color::white(), "stateTag"), false);
+    tag.color = kStateOn;
+    Text& word = Label(tag.gameObject(), "StateText", Filling(6), "ON",
+                       {34, FontStyle::Bold, Color::white(), TextAnchor::MiddleCenter});
+    Fitted(word, 24, 34);
+    auto& caption = tag.gameObject().AddComponent<LiveCaption>();
+    caption.label = &word;
+    caption.compose = [on] { return on() ? LocalizedOr("stateOn", "ON") : LocalizedOr("stateOff", "OFF"); };
+    caption.Refresh();
+    auto& grey = tag.gameObject().AddComponent<DimWhile>();
+    grey.images = {&tag};
+    grey.fade = 1.0f;
+    grey.dimmed = [on] { return !on(); };
+    grey.Refresh();
+    // The caption starts right of the tag instead of the narrower glyph.
+    RectTransform& words = RectTransform::Of(CaptionOf(toggle).gameObject());
+    const float left = 22 + kStateSize.x + 10;
+    const float shift = left - words.offsetMin().x;
+    words.SetAnchoredPosition(words.anchoredPosition() + Vector2{shift, 0});
+    words.SetSizeDelta(words.sizeDelta() - Vector2{shift, 0});
+}
+
+/// The "Reduce motion" toggle, its state on its tag.
 void BindReduceMotionToggle(MenuManager& menu) {
     Button& toggle = *menu.reduceMotion;
-    auto moving = SpriteOf(Art().IconGlyph(Icon::play));
-    auto held = SpriteOf(Art().IconGlyph(Icon::pause));
-    const Ref<Image> glyph = &IconOf(toggle);
-    auto show = [glyph, moving, held] {
-        if (glyph) glyph->sprite = ReduceMotion::On() ? held : moving;
-    };
-    show();
+    StateTag(toggle, [] { return ReduceMotion::On(); });
     const Ref<MenuManager> m = &menu;
-    Bind(toggle, [m, show] {
+    Bind(toggle, [m] {
         ReduceMotion::Set(!ReduceMotion::On());
-        show();
         if (m) m->buttonSound();
     });
 }
 
-/// A volume slider on its row, right of the row's mute toggle; it starts at `percent`.
-Slider& VolumeSlider(GameObject& card, const std::string& name, float y, int percent) {
+/// A volume slider on its row, right of the row's mute toggle, with its percentage beside it; it starts
+/// at `percent`, and it greys out while `muted` holds (the mute sits on top of the volume).
+Slider& VolumeSlider(GameObject& card, const std::string& name, float y, int percent, std::function<bool()> muted) {
     GameObject& area = Element(card, name, FromTopRight(kColumnInset, y, kButtonSize));
-    Image& track = Picture(area, "Track", Centred({0, 0}, kTrackSize),
+    // Flush left, so the handle at its right end keeps clear of the percentage.
+    const float trackX = (kTrackSize.x - kButtonSize.x) * 0.5f;
+    Image& track = Picture(area, "Track", Centred({trackX, 0}, kTrackSize),
                            WellArt(int(kTrackSize.x), int(kTrackSize.y), 20.0f, kWellFill, kWellEdge, "volumeTrack"),
                            false);
     track.raycastTarget = true;  // the whole track takes the finger
@@ -82,6 +113,20 @@ Slider& VolumeSlider(GameObject& card, const std::string& name, float y, int per
     slider.fillRect = &fill.rectTransform();
     slider.handleRect = &handle.rectTransform();
     slider.SetValueWithoutNotify(percent);
+
+    Text& value = Label(area, "Percent", FromTopRight(0, (kButtonSize.y - kPercentSize.y) * 0.5f, kPercentSize), "",
+                        {40, FontStyle::Bold, kInk, TextAnchor::MiddleRight});
+    Fitted(value, 24, 40);
+    auto& caption = area.AddComponent<LiveCaption>();
+    caption.label = &value;
+    const Ref<Slider> s = &slider;
+    caption.compose = [s] { return s ? LocalizedOr("volumePercent", "{0}%", std::to_string(s->value())) : ""; };
+    caption.Refresh();
+    auto& grey = area.AddComponent<DimWhile>();
+    grey.images = {&track, &fill, &handle};
+    grey.texts = {&value};
+    grey.dimmed = std::move(muted);
+    grey.Refresh();
     return slider;
 }
 
@@ -95,8 +140,12 @@ void BuildVolumeRows(GameObject& card, MenuManager& menu, float y) {
                                  Icon::musicOn, "musicButton", "Music", 38);
     menu.muteSFX = &MenuButton(card, "SoundButton", FromTopLeft(kColumnInset, y + kRowStep, kButtonSize),
                                ButtonColor::orange, Icon::soundOn, "soundButton", "Sound effects", 38);
-    Slider& musicSlider = VolumeSlider(card, "MusicVolume", y, music);
-    Slider& effectsSlider = VolumeSlider(card, "SoundVolume", y + kRowStep, effects);
+    auto musicMuted = [] { return AudioManager::instance && AudioManager::instance->getMuteMusic(); };
+    auto effectsMuted = [] { return AudioManager::instance && AudioManager::instance->getMuteSFX(); };
+    Slider& musicSlider = VolumeSlider(card, "MusicVolume", y, music, musicMuted);
+    Slider& effectsSlider = VolumeSlider(card, "SoundVolume", y + kRowStep, effects, effectsMuted);
+    StateTag(*menu.muteMusic, [musicMuted] { return !musicMuted(); });
+    StateTag(*menu.muteSFX, [effectsMuted] { return !effectsMuted(); });
     menu.musicVolumeSlider = &musicSlider;
     menu.sfxVolumeSlider = &effectsSlider;
     musicSlider.onValueChanged.push_back([](int percent) {
@@ -136,7 +185,7 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
         {&menu.languageButton, "LanguageButton", ButtonColor::blue, Icon::settings, "languageButton", "Language"},
         player.empty()
             ? Entry{&menu.signIn, "SignInButton", ButtonColor::green, Icon::play, "signInButton", "Sign in"}
-            : Entry{&menu.signIn, "SignInButton", ButtonColor::green, Icon::star, "", player},
+            : Entry{&menu.signIn, "SignInButton", ButtonColor::green, Icon::star, "", "Player: " + player},
         {&menu.reduceMotion, "ReduceMotionButton", ButtonColor::orange, Icon::play, "reduceMotionButton",
          "Reduce motion"},
         {&menu.tutorial, "TutorialButton", ButtonColor::green, Icon::play, "tutorialButton", "Tutorial"},
@@ -166,6 +215,13 @@ void BuildSettingsPage(GameObject& canvas, MenuManager& menu) {
         *e.field = &MenuButton(card, e.name, Cell(i, count), e.color, e.icon, e.key, e.english, 38);
     }
     BuildVolumeRows(card, menu, kFirstRow + buttonRows * kRowStep);
+    if (!player.empty()) {
+        // Says what the name is: the player signed in, whose achievements the button opens.
+        auto& caption = menu.signIn->gameObject().AddComponent<LiveCaption>();
+        caption.label = &CaptionOf(*menu.signIn);
+        caption.compose = [] { return LocalizedOr("playerButton", "Player: {0}", PlayGamesScript::PlayerName()); };
+        caption.Refresh();
+    }
 
     // The language button shows the flag of the current language.
     std::vector<std::shared_ptr<const Sprite>> flags;

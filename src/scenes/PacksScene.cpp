@@ -35,10 +35,13 @@
 #include "frontend/BoneCurve.h"
 #include "frontend/CanvasMatchAspect.h"
 #include "frontend/Fade.h"
+#include "frontend/LiveCaption.h"
 #include "frontend/SceneLoader.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuBuilders.h"
+#include "save/ProgressManager.h"
 #include "scenes/SceneKit.h"
+#include "scenes/TutorialGuide.h"
 #include "services/SocialSharePic.h"
 #include "words/LocalizationManager.h"
 
@@ -341,6 +344,21 @@ void BuildPacksScene(Scene& scene) {
     auto& cutScope = track.gameObject().AddComponent<FocusScope>();
     cutScope.modal = true;
     cutScope.firstSelected = &bar;
+    // The first pack ever bought shows a finger dragging the handle along the bar, until the cut starts.
+    GameObject& hintLane = Element(track.gameObject(), "CutHintLane", Filling());
+    Image& finger = Picture(hintLane, "CutHint", {{0, 0.5f}, {0, 0.5f}, {0.39f, 0.93f}, {75, -10}, {150, 195}},
+                            FingerPicture(), false);
+    finger.raycastTarget = false;
+    auto& slide = finger.gameObject().AddComponent<SlideHint>();
+    slide.from = {75, -10};
+    slide.to = {760 - 75, -10};
+    const Ref<PacketCutter> cut = &cutter;
+    auto& firstCut = hintLane.AddComponent<ShownWhile>();
+    firstCut.target = &finger.gameObject();
+    firstCut.shown = [cut] {
+        return ProgressManager::Instance().progress.Stats_AllPacksOpened == 0 && cut && cut->getCutProgress() < 0.05f;
+    };
+    firstCut.Refresh();
     track.gameObject().SetActive(false);
 
     // The shop panel.
@@ -420,7 +438,9 @@ void BuildPacksScene(Scene& scene) {
         if (LocalizationManager::instance) text = LocalizationManager::instance->getText(key);
         return text.value_or(std::string());
     };
-    // The picture is the whole screen as the player sees it: hiding the buttons left a hole in the panel.
+    // The picture is the sticker just drawn: the buttons around it stay out of it.
+    HideWhileSharing(sharePic, {&play.gameObject(), &goBack.gameObject(), &share.gameObject(),
+                                &albumOnHome.gameObject()});
     sharePic.onShared = AnnounceShare;
 
     Button& coins = MenuButton(homePage, "CoinsButton", FromTopRight(40, 400, {480, 140}),
@@ -530,5 +550,7 @@ void BuildPacksScene(Scene& scene) {
     managerObject.SetActive(true);
     BuildSceneTransition(scene, SceneLoader::instance && SceneLoader::instance->IsLoadingScene());
 }
+
+ArtCache::Picture RevealGlowArt(int size) { return GlowArt(size); }
 
 }  // namespace tw

@@ -15,6 +15,7 @@
 #include "engine/SpriteRenderer.h"
 #include "frontend/CanvasMatchAspect.h"
 #include "frontend/NoticeBanner.h"
+#include "services/SocialSharePic.h"
 #include "words/LocalizedText.h"
 
 namespace tw::kit {
@@ -78,6 +79,14 @@ ArtCache::Picture SolidArt(Color color, const std::string& name) {
             for (int x = 0; x < 4; ++x) b.SetPixel(x, y, color);
         return b;
     });
+}
+
+void HideWhileSharing(SocialSharePic& share, std::initializer_list<GameObject*> elements) {
+    for (GameObject* element : elements) {
+        if (!element) continue;
+        for (Image* image : element->GetComponentsInChildren<Image>(true)) share.imagesToDisable.push_back(image);
+        for (Text* text : element->GetComponentsInChildren<Text>(true)) share.textsToDisable.push_back(text);
+    }
 }
 
 void AnnounceShare() { NoticeBanner::ShowLocalized("shareNotice", "Picture saved to Pictures; message copied."); }

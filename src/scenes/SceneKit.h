@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@ class GameObject;
 class Image;
 class Scene;
 class SpriteRenderer;
+class SocialSharePic;
 
 /// The building blocks the scene builders share: generated interface pictures drawn at the size they
 /// are shown, placements of interface elements, labels, pictures and buttons, and world sprites.
@@ -49,6 +51,9 @@ std::shared_ptr<const Sprite> SpriteOf(ArtCache::Picture picture, Vector2 pivot 
 
 /// Tells the player, in a short notice, where a shared picture and its message went.
 void AnnounceShare();
+/// Lists every picture and label of `elements` (their glyphs and captions too) among what `share`
+/// hides for the moment of its capture, so the picture is the screen without the buttons.
+void HideWhileSharing(SocialSharePic& share, std::initializer_list<GameObject*> elements);
 
 // ---------------------------------------------------------------------------------------------------
 // Interface elements.

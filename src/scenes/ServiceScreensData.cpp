@@ -6,6 +6,7 @@
 #include <vector>
 #include <algorithm>
 
+#include "content/BadgeArt.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/FocusScope.h"
@@ -62,13 +63,7 @@ constexpr Color kBadgeColors[] = {
     // Rush's three heights, warming as they rise.
     Color::Hex(0xFFB74D), Color::Hex(0xFF8A65), Color::Hex(0xE53935),
 };
-constexpr Icon kBadgeIcons[] = {Icon::play,  Icon::arrowRight, Icon::arrowLeft, Icon::pause, Icon::star,
-                                Icon::star,  Icon::album,      Icon::share,     Icon::star,  Icon::soundOn,
-                                Icon::musicOn, Icon::album,    Icon::album,     Icon::lock,  Icon::home,
-                                Icon::arrowRight, Icon::arrowRight, Icon::star};
-static_assert(std::size(kBadgeColors) == std::size(GPGSIds::kAchievements) &&
-                  std::size(kBadgeIcons) == std::size(GPGSIds::kAchievements),
-              "every achievement has its badge colour and glyph");
+static_assert(std::size(kBadgeColors) == std::size(GPGSIds::kAchievements), "every achievement has its badge colour");
 
 Text& Line(GameObject& parent, const std::string& name, const Place& place, const std::string& text, int size,
            FontStyle style, Color color, TextAnchor alignment, int smallest) {
@@ -82,8 +77,11 @@ void Badge(GameObject& parent, const Place& place, int index, bool unlocked) {
     // Every locked badge is the same grey disc.
     const std::string look = unlocked ? "badge" + std::to_string(index) : std::string("badgelocked");
     Image& disc = Picture(parent, "Badge", place, PillArt(side, side, fill, look));
-    Image& glyph = Picture(disc.gameObject(), "Glyph", Centred({0, 0}, {side * 0.55f, side * 0.55f}),
-                           Art().IconGlyph(unlocked ? kBadgeIcons[index] : Icon::lock));
+    // Each achievement its own picture; a locked one only its padlock.
+    ArtCache::Picture motif = unlocked ? Art().Get("badge/motif/" + std::to_string(index),
+                                                   [index] { return BadgeArt::Motif(index); })
+                                       : Art().IconGlyph(Icon::lock);
+    Image& glyph = Picture(disc.gameObject(), "Glyph", Centred({0, 0}, {side * 0.7f, side * 0.7f}), std::move(motif));
     glyph.color = unlocked ? Color::white() : Color::Hex(0xF4F2F8);
 }
 
@@ -135,9 +133,9 @@ void BuildAchievements(GameObject& sheet) {
              TextOr(stem + "Title", stem), 36, FontStyle::Bold, unlocked ? kInk : kMuted, TextAnchor::MiddleLeft, 24);
         Line(row, "Date", FromTopRight(0, 0, {kDateWidth, 48}),
              unlocked ? LocalDateText(*when) : TextOr("achievementLocked", "Locked"), 30, FontStyle::Normal,
-             unlocked ? Color::Hex(0x2E7D32) : kLockedGrey, TextAnchor::MiddleRight, 18);
+             unlocked ? Color::Hex(0x2E7D32) : kLockedGrey, TextAnchor::MiddleRight, 24);
         Line(row, "Description", FromTopLeft(kTextLeft, 48, {kRowWidth - kTextLeft, 40}), TextOr(stem + "Desc", ""), 28,
-             FontStyle::Normal, unlocked ? kInk : kLockedGrey, TextAnchor::MiddleLeft, 18);
+             FontStyle::Normal, unlocked ? kInk : kLockedGrey, TextAnchor::MiddleLeft, 24);
     }
 }
 
@@ -225,12 +223,12 @@ void BuildLeaderboard(GameObject& sheet) {
         const Tab& tab = kTabs[i];
         const bool shown = tab.board == g_board;
         ButtonFace face{shown ? ButtonColor::green : ButtonColor::grey, Icon::star, TextOr(tab.key, tab.english), 36};
-        face.iconSize = 36.0f;
+        face.iconSize = 26.0f;
         // Level with the caption, as the close button's glyph.
-        face.iconInset = {18.0f, (0.93f * 96.0f - 8.0f) * 0.5f - face.iconSize * 0.5f};
+        face.iconInset = {12.0f, (0.93f * 96.0f - 8.0f) * 0.5f - face.iconSize * 0.5f};
         Button& button = CaptionButton(page, std::string("Board_") + tab.key,
                                        FromTopLeft(40 + i * (kTabWidth + kTabGap), kTabTop, {kTabWidth, 96}), face);
-        Fitted(CaptionOf(button), 20, 36);
+        Fitted(CaptionOf(button), 24, 36);
         const Board board = tab.board;
         button.onClick.push_back([board] {
             g_board = board;
@@ -273,7 +271,7 @@ void BuildLeaderboard(GameObject& sheet) {
         Line(row, "Score", FromTopLeft(200, 0, {300, kRowHeight}), std::to_string(s.score), best ? 42 : 36,
              FontStyle::Bold, kInk, TextAnchor::MiddleLeft, 22);
         Line(row, "Date", FromTopRight(20, 0, {300, kRowHeight}), s.right, 30, FontStyle::Normal, kMuted,
-             TextAnchor::MiddleRight, 18);
+             TextAnchor::MiddleRight, 24);
     }
 }
 
@@ -335,8 +333,8 @@ void BuildBoardQuestion(GameObject& sheet) {
 
 void BuildBanner(GameObject& banner, const std::string& id) {
     constexpr float kWidth = 900.0f, kHeight = 140.0f;
-    // Below the match's top bar (score, pause, coins and time bar end 300 units down).
-    constexpr float kTop = 320.0f;
+    // Below the match's top bar (score, pause, coins and time bar end 300 units down) with room to spare.
+    constexpr float kTop = 340.0f;
     RectTransform& rt = RectTransform::Of(banner);
     rt.SetAnchors({0.5f, 1}, {0.5f, 1});
     rt.SetPivot({0.5f, 1});
@@ -379,7 +377,9 @@ void BuildServiceScreens(Scene& scene) {
     screens.canvas = &canvas;
     screens.bannerSlideSeconds = 0.35f;
     screens.bannerHoldSeconds = 2.6f;
-    screens.bannerRise = 480.0f;
+    // In from the side, under the match's counters: dropping from the top it passed over the coins.
+    screens.bannerRise = 0.0f;
+    screens.bannerShift = 1200.0f;
     screens.buildSheet = [](GameObject& sheet, ServiceScreens::Sheet kind) {
         switch (kind) {
             case ServiceScreens::Sheet::achievements: BuildAchievements(sheet); break;

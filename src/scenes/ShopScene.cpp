@@ -3,6 +3,7 @@
 #include <string>
 
 #include "collection/CharacterShop.h"
+#include "engine/AnimationCurve.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -12,10 +13,12 @@
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
+#include "frontend/AnimatedEntry.h"
 #include "frontend/SceneLoader.h"
 #include "progression/Characters.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuBuilders.h"
+#include "scenes/PacksScene.h"
 
 namespace tw {
 namespace {
@@ -163,6 +166,19 @@ void BuildShopScene(Scene& scene) {
     auto& questionFocus = question.AddComponent<FocusScope>();
     questionFocus.modal = true;
     questionFocus.firstSelected = shop.noButton.get();
+    // After a purchase the character is revealed over the card as a pack reveals its sticker: in its
+    // light, popping in.
+    GameObject& reveal = Element(dim.gameObject(), "Reveal", Centred({0, 580}, {700, 700}));
+    Picture(reveal, "RevealGlow", Filling(), RevealGlowArt(700), false);
+    Image& sticker = Picture(reveal, "RevealSticker", Centred({0, 0}, {460, 460}), SolidArt(Color::clear(), "clear"));
+    auto& pop = sticker.gameObject().AddComponent<AnimatedEntry>();
+    pop.startScale = {0.0f, 0.0f, 1.0f};
+    pop.effectTime = 0.5f;
+    pop.revertVarsWhenFinished = true;
+    pop.scaleCurveEntry = AnimationCurve({{0, 0, 0, 2.5f}, {0.7f, 1.15f, 0, 0}, {1, 1, 0, 0}});
+    reveal.SetActive(false);
+    shop.reveal = reveal;
+    shop.revealSticker = sticker;
     dim.gameObject().SetActive(false);
 
     BuildSceneTransition(scene, SceneLoader::instance && SceneLoader::instance->IsLoadingScene());

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/MoveArt.h"
 #include "content/Painter.h"
 #include "engine/Animator.h"
 #include "engine/AnimationCurve.h"
@@ -290,7 +291,7 @@ GameObject& Finger(GameObject& canvas, const std::string& prefix) {
     GameObject& stage = Element(canvas, prefix + "FingerStage", AlongTop(0, {1080, 1920}));
     GameObject& origin = Element(stage, "Origin", FromTopLeft(0, 0, {0, 0}));
     Image& image = Picture(origin, prefix + "Finger", Centred({0, 0}, kFingerSize),
-                           Art().Get("ui/tutorial/finger", DrawFinger), false);
+                           FingerPicture(), false);
     RectTransform::Of(image.gameObject())
         .SetPivot({kFingertip.x / kFingerArtWidth, 1.0f - kFingertip.y / kFingerArtHeight});
     image.color.a = 0.0f;
@@ -415,6 +416,16 @@ void BuildTutorialGuide(Scene& scene, const TutorialGuideParts& parts) {
     // A wrong move between lessons brings a lesson's hint back: the label takes that lesson's text.
     guide.reminder = &Message(canvas, "Reminder", "tutorialTap", "Tap the screen to step up onto the next stair.",
                               {MessageAt(kMessageBottom, 280), 60});
+    // A forgiven wrong move shows the move the step needed, a moment, above the steps.
+    auto symbol = [](MoveSymbol move) {
+        return SpriteOf(Art().Get("move/" + std::string(MoveArt::Name(move)), [move] { return MoveArt::Symbol(move); }));
+    };
+    guide.walkSymbol = symbol(MoveSymbol::walk);
+    guide.jumpSymbol = symbol(MoveSymbol::jump);
+    guide.crouchSymbol = symbol(MoveSymbol::crouch);
+    Image& needed = Picture(canvas, "NeededMove", Centred({0, 330}, {220, 220}), guide.walkSymbol, false);
+    needed.gameObject().SetActive(false);
+    guide.moveSymbol = &needed;
     guide.finger = &Finger(canvas, "");
     guide.reminderFinger = &Finger(canvas, "Reminder");
     guide.goBanner = &GoBanner(canvas);
@@ -425,5 +436,7 @@ void BuildTutorialGuide(Scene& scene, const TutorialGuideParts& parts) {
     shade.gameObject().SetActive(false);
     controls.pauseShade = &shade.gameObject();
 }
+
+ArtCache::Picture FingerPicture() { return kit::Art().Get("ui/tutorial/finger", DrawFinger); }
 
 }  // namespace tw

@@ -1,4 +1,5 @@
 #pragma once
+#include "content/ArtCache.h"
 
 namespace tw {
 
@@ -17,5 +18,8 @@ struct TutorialGuideParts {
 /// Adds the guided part of the first play to the tutorial scene: the TutorialManager object, the
 /// message objects with their fades, the animated finger and the skip control.
 void BuildTutorialGuide(Scene& scene, const TutorialGuideParts& parts);
+
+/// The guide's pointing hand (the pack's first cut shows it too), fingertip at (78, 18) of 200 x 260.
+ArtCache::Picture FingerPicture();
 
 }  // namespace tw

@@ -90,10 +90,11 @@ void PlayGamesScript::OnLoginFail() {
     ProgressManager::Instance().LoadProgress();
 }
 
-void PlayGamesScript::UnlockAchievement(const std::string& id) {
+bool PlayGamesScript::UnlockAchievement(const std::string& id) {
     Record("UnlockAchievement", id);
     const bool isNew = GamesServiceBackend::Current().UnlockAchievement(id, UnixClock::Now());
     if (isNew && ServiceScreens::instance) ServiceScreens::instance->ShowBanner(id);
+    return isNew;
 }
 
 void PlayGamesScript::IncrementAchievement(const std::string& id, int stepsToIncrement) {

@@ -32,7 +32,8 @@ public:
     void leaderboards() {}
 
     // On the desktop these reach the local games service; each call also leaves a trace for tests.
-    static void UnlockAchievement(const std::string& id);
+    /// True when this call earned it (false when it was earned before).
+    static bool UnlockAchievement(const std::string& id);
     static void IncrementAchievement(const std::string& id, int stepsToIncrement);
     static void AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score);
     static void ShowAchievementsUI();

@@ -77,7 +77,7 @@ void ServiceScreens::StartNextBanner() {
     buildBanner(banner, id);
     RectTransform& rt = RectTransform::Of(banner);
     m_bannerRest = rt.anchoredPosition();
-    rt.SetAnchoredPosition({m_bannerRest.x, m_bannerRest.y + bannerRise});
+    rt.SetAnchoredPosition({m_bannerRest.x + bannerShift, m_bannerRest.y + bannerRise});
     m_banner = &banner;
     m_bannerAge = 0.0f;
 }
@@ -102,7 +102,8 @@ void ServiceScreens::Update() {
     else if (m_bannerAge > slide + bannerHoldSeconds) shown = (total - m_bannerAge) / slide;
     const float u = 1.0f - shown;
     const float eased = 1.0f - u * u * u;
-    RectTransform::Of(*m_banner).SetAnchoredPosition({m_bannerRest.x, m_bannerRest.y + (1.0f - eased) * bannerRise});
+    RectTransform::Of(*m_banner).SetAnchoredPosition(
+        {m_bannerRest.x + (1.0f - eased) * bannerShift, m_bannerRest.y + (1.0f - eased) * bannerRise});
 }
 
 }  // namespace tw

@@ -35,6 +35,9 @@ public:
     float bannerHoldSeconds = 2.6f;
     /// How far above its resting place the banner starts and ends, in interface units.
     float bannerRise = 260.0f;
+    /// How far right of its resting place it starts and ends (a banner that slides in from the side
+    /// never passes over what is above it).
+    float bannerShift = 0.0f;
 
     void Awake() override;
     void Update() override;

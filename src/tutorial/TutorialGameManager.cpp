@@ -42,7 +42,9 @@ void TutorialGameManager::Update() {
 void TutorialGameManager::finishTutorial() {
     canBackPauseButton = true;
     tutorialOver = true;
-    PlayGamesScript::UnlockAchievement(GPGSIds::achievement_leeson_learnt);
+    // The lesson learnt once, taking it again is feeling like a kid.
+    if (!PlayGamesScript::UnlockAchievement(GPGSIds::achievement_leeson_learnt))
+        PlayGamesScript::UnlockAchievement(GPGSIds::achievement_feel_like_a_child);
 }
 
 void TutorialGameManager::BeforeResultsWritten() {
@@ -50,10 +52,6 @@ void TutorialGameManager::BeforeResultsWritten() {
     // The lifetime total before this match's coins go in.
     if (ProgressManager::Instance().progress.Stats_AllTimeCoins > kRichBoyCoins)
         PlayGamesScript::UnlockAchievement(GPGSIds::achievement_rich_boy);
-}
-
-void TutorialGameManager::OnNewRecord() {
-    PlayGamesScript::AddScoreToLeaderboard(GPGSIds::leaderboard_score, score);
 }
 
 void TutorialGameManager::AfterStatistics() {

@@ -34,7 +34,7 @@ public:
 protected:
     bool TimeOutShowsDeath() const override { return false; }
     void BeforeResultsWritten() override;
-    void OnNewRecord() override;
+    bool PostsScore() const override { return false; }
     void AfterStatistics() override;
     void LogPlayedCharacter() override {}
     bool WaitsFrameAtEnd() const override { return true; }

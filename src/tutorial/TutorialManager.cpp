@@ -53,6 +53,7 @@ void MakeInteractable(const Ref<GameObject>& object) {
 
 TutorialManager::TutorialManager() {
     Invokable("HideReminder", [this] { HideReminder(); });
+    Invokable("HideMoveSymbol", [this] { HideMoveSymbol(); });
 }
 
 void TutorialManager::Awake() { ClaimInstance(instance, *this, false); }
@@ -132,6 +133,14 @@ Routine TutorialManager::announceGo() {
     DestroyIfThere(goBanner);
 }
 
+void TutorialManager::ShowNeededMove(MoveCode required) {
+    if (!moveSymbol) return;
+    moveSymbol->sprite = required == kMoveJump ? jumpSymbol : required == kMoveCrouch ? crouchSymbol : walkSymbol;
+    moveSymbol->gameObject().SetActive(true);
+    CancelInvoke("HideMoveSymbol");
+    Invoke("HideMoveSymbol", moveSymbolSeconds);
+}
+
 void TutorialManager::wrongMove(MoveCode required) {
     if (!reminder || lessonShowing || estado == tutorialStage::phase4) return;
     const char* key = required == kMoveJump     ? "tutorialSwipeUp"
@@ -146,6 +155,25 @@ void TutorialManager::wrongMove(MoveCode required) {
         Show(reminderFinger);
         if (auto* f = reminderFinger->GetComponent<FingerScript>())
             required == kMoveJump ? f->swipeUp() : required == kMoveCrouch ? f->swipeDown() : f->tap();
+    }
+    CancelInvoke("HideReminder");
+    Invoke("HideReminder", reminderSeconds);
+}
+
+void TutorialManager::HideMoveSymbol() {
+    CancelInvoke("HideMoveSymbol");
+    if (moveSymbol) moveSymbol->gameObject().SetActive(false);
+}
+
+void TutorialManager::RemindNeededMove() {
+    if (!reminder || !player || lessonShowing) return;
+    const MoveCode required = player->keyToPress;
+    Show(reminder);
+    if (auto* label = reminder->GetComponentInChildren<LocalizedText>()) {
+        label->setId(required == kMoveJump     ? "tutorialSwipeUp"
+                     : required == kMoveCrouch ? "tutorialSwipeDown"
+                                               : "tutorialTap");
+        label->setText();
     }
     CancelInvoke("HideReminder");
     Invoke("HideReminder", reminderSeconds);
@@ -282,6 +310,8 @@ Routine TutorialManager::stopPhase1Corutine() {
     }
     co_await Wait(0.5f);
     SetControl(true);
+    // Skipped before a word was read: one line says what the next step wants.
+    RemindNeededMove();
     co_await WaitSeconds{1.0f};
     if (FingerScript* f = Finger(); f && estado == tutorialStage::phase1) {
         f->setNormal();

@@ -1,5 +1,7 @@
 #pragma once
+#include <memory>
 #include "engine/Component.h"
+#include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "run/MoveCode.h"
@@ -55,6 +57,11 @@ public:
     Ref<GameObject> reminderFinger;
     /// How long the hint stays after the last wrong move.
     float reminderSeconds = 2.5f;
+    /// The needed move's symbol, over the figure for a moment after a forgiven wrong move (scene data:
+    /// the image and the three moves' pictures).
+    Ref<Image> moveSymbol;
+    std::shared_ptr<const Sprite> walkSymbol, jumpSymbol, crouchSymbol;
+    float moveSymbolSeconds = 0.9f;
     /// Seconds the "Go!" banner stays before it fades.
     float goSeconds = 1.2f;
     /// A lesson is on the screen and can be skipped: from its start until it hands control back.
@@ -80,6 +87,9 @@ public:
     void wrongMove(MoveCode required);
 
     TutorialManager();
+    /// Forgiven, but seen: the symbol of the move the step needed, for a moment.
+    void ShowNeededMove(MoveCode required);
+
 private:
     void SetControl(bool on);
     /// Control back to the player: the lesson is over and can no longer be skipped.
@@ -91,6 +101,9 @@ private:
     void HandOver();
     Routine announceGo();
     void HideReminder();
+    void HideMoveSymbol();
+    /// The reminder's line alone, for the move the figure's next step needs.
+    void RemindNeededMove();
     FingerScript* Finger() const;
 
     Routine comienzo();

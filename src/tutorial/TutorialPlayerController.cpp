@@ -13,9 +13,12 @@ void TutorialPlayerController::MoveWithoutControl() {
 }
 
 void TutorialPlayerController::WrongMoveForgiven() {
+    TutorialManager* guide = TutorialManager::instance.get();
+    if (!guide) return;
+    guide->ShowNeededMove(keyToPress);
     const TutorialGameManager* match = TutorialGameManager::instance.get();
     if (match && match->tutorialOver) return;
-    if (TutorialManager* guide = TutorialManager::instance.get()) guide->wrongMove(keyToPress);
+    guide->wrongMove(keyToPress);
 }
 
 void TutorialPlayerController::AfterNextMove(int countBefore) {

@@ -35,13 +35,16 @@ mkdir "$bot"
 text=$("$exe" --decrypt-save --data-dir "$bot" 2>/dev/null) || fail "--decrypt-save after autoplay exited $?"
 best=$(grep -o '"HighScore":[0-9]*' <<<"$text" | head -n 1 | cut -d: -f2)
 [[ -n $best && $best -gt 0 ]] || fail "autoplay left a high score of '${best}', not above 0"
-# Every match the bot finished was posted to the local games service: as many scores as matches (up to
-# the board's twenty), the best of them the record's high score.
+# Every match the bot finished that climbed a step was posted to the local games service: some scores,
+# never more than matches (nor than the board's twenty), none of them zero, the best of them the
+# record's high score.
 board="$bot/games-service.json"
 [[ -s $board ]] || fail "no games-service.json after autoplay"
 played=$(grep -o '"Stats_GamesPlayed":[0-9]*' <<<"$text" | cut -d: -f2)
 posted=$(grep -c '"score":' "$board")
-(( posted == (played < 20 ? played : 20) )) || fail "games-service.json holds $posted scores after $played matches"
+(( posted > 0 && posted <= (played < 20 ? played : 20) )) ||
+    fail "games-service.json holds $posted scores after $played matches"
+! grep -Eq '"score": *0([^0-9]|$)' "$board" || fail "games-service.json lists a climb of no step"
 top=$(grep -o '"score": *[0-9]*' "$board" | head -n 1 | grep -o '[0-9]*$')
 [[ $top -eq $best ]] || fail "the board's best score is $top, the record's high score $best"
 

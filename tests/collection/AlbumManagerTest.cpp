@@ -251,10 +251,10 @@ TEST_F(AlbumManagerTest, SlotsShowOwnedStickersAndMaskLockedOnes) {
     EXPECT_EQ(name.text, "?????\n?");
     EXPECT_EQ(name.color, Color(0.8f, 0.8f, 0.8f, 1.0f));
 
-    // Page titles: the original collection's name, and the empty key for the expansions.
+    // Page titles: each page is named for the collection of its first slot.
     ASSERT_EQ(album.titleTexts.size(), 5u);
     EXPECT_EQ(album.titleTexts[0]->identificador, "originalCollectionTitle");
-    EXPECT_EQ(album.titleTexts[4]->identificador, "") << "page 5 starts with an expansion character";
+    EXPECT_EQ(album.titleTexts[4]->identificador, "firstExpansionTitle") << "page 5 starts with an expansion character";
 }
 
 TEST_F(AlbumManagerTest, AnUnlockRevealsItsStickerWithoutARebuild) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,8 +15,11 @@
 #include "ContactSheet.h"
 #include "content/ArtCache.h"
 #include "content/Assets.h"
+#include "content/BadgeArt.h"
 #include "content/CharacterArt.h"
+#include "content/ColorTools.h"
 #include "content/GameData.h"
+#include "content/MoveArt.h"
 #include "content/PickupArt.h"
 #include "content/ThemeArt.h"
 #include "content/UiArt.h"
@@ -233,6 +238,37 @@ TEST(ThemeArt, EveryThemeHasItsStepsLayersAndDecorations) {
     }
 }
 
+double Luminance(double r, double g, double b) {
+    auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+// Scenery behind the play recedes: no decoration reaches the contrast the game asks of what a player
+// must read (3:1 against the theme's haze), and none wears a pickup's bright gold.
+TEST(ThemeArt, DecorationsRecedeAndWearNoPickupColour) {
+    for (const ThemeData& t : Themes()) {
+        const Color haze = ColorTools::Mix(t.palette.skyBottom, t.palette.far, 0.5f);
+        const double behind = Luminance(haze.r, haze.g, haze.b);
+        for (const DecorationData& d : t.backgroundObjects) {
+            SCOPED_TRACE(t.LevelName + " " + std::string(ThemeArt::Name(d.kind)));
+            const Bitmap& art = *Cache().Decoration(t, d.kind);
+            int opaque = 0, loud = 0, gold = 0;
+            for (std::size_t i = 0; i + 3 < art.pixels.size(); i += 4) {
+                if (art.pixels[i + 3] < 200) continue;
+                ++opaque;
+                const double r = art.pixels[i] / 255.0, g = art.pixels[i + 1] / 255.0, b = art.pixels[i + 2] / 255.0;
+                const double l = Luminance(r, g, b);
+                if ((std::max(l, behind) + 0.05) / (std::min(l, behind) + 0.05) >= 3.0) ++loud;
+                const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+                if (hi > 0.8 && (hi - lo) / hi > 0.6 && r >= g && g > b) ++gold;
+            }
+            ASSERT_GT(opaque, 100);
+            EXPECT_LT(double(loud) / opaque, 0.02);
+            EXPECT_LT(double(gold) / opaque, 0.005);
+        }
+    }
+}
+
 TEST(ThemeArt, CliffEndsOnlyWhereAHoleIs) {
     // Halfway down the block, the outermost column is part of the block on a floor side and clear
     // on a hole side.
@@ -302,6 +338,24 @@ TEST(PickupAndUiArt, EveryPieceIsDrawnAndIconsAreTellable) {
         for (std::size_t j = i + 1; j < icons.size(); ++j)
             EXPECT_GT(Differing(*icons[i], *icons[j]), 150)
                 << icons[i]->name << " looks like " << icons[j]->name;
+}
+
+// Every achievement has a badge picture of its own, and every move a symbol of its own.
+TEST(PickupAndUiArt, EachAchievementAndEachMoveHasItsOwnPicture) {
+    std::vector<Bitmap> badges;
+    for (int i = 0; i < BadgeArt::kMotifs; ++i) {
+        SCOPED_TRACE("badge " + std::to_string(i));
+        badges.push_back(BadgeArt::Motif(i));
+        ExpectDrawn(badges.back(), BadgeArt::kSize, BadgeArt::kSize, 0.08);
+        for (int j = 0; j < i; ++j) EXPECT_GT(Differing(badges[i], badges[j]), 300) << "same as badge " << j;
+    }
+    std::vector<Bitmap> moves;
+    for (MoveSymbol m : {MoveSymbol::walk, MoveSymbol::jump, MoveSymbol::crouch}) {
+        moves.push_back(MoveArt::Symbol(m));
+        ExpectDrawn(moves.back(), MoveArt::kSize, MoveArt::kSize, 0.3);
+    }
+    EXPECT_GT(Differing(moves[0], moves[1]), 500);
+    EXPECT_GT(Differing(moves[1], moves[2]), 500) << "up and down are told apart";
 }
 
 TEST(ArtCache, DrawsEachKeyOnceAndCountsItsBytes) {

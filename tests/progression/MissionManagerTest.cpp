@@ -158,10 +158,13 @@ TEST_F(MissionManagerTest, CountsAFinishedMatchTowardTheSlotsItFits) {
          590},
         {"a steps mission counts steps only", 0, 0, false, "", 0, 0, 10, 90, 90, "Kuby Kuby", Shape::square,
          false, 10},
-        {"one run of 19 jumps", 1, 0, false, "", 0, 0, 50, 19, 0, "Kuby Kuby", Shape::square, false, 0},
+        {"one run of 19 jumps is kept as the best run", 1, 0, false, "", 0, 0, 50, 19, 0, "Kuby Kuby",
+         Shape::square, false, 19},
         {"one run of 20 jumps", 1, 0, false, "", 0, 0, 50, 20, 0, "Kuby Kuby", Shape::square, true, 20},
         {"one-run counts do not add up", 1, 15, false, "", 0, 0, 0, 10, 0, "Kuby Kuby", Shape::square, false,
          15},
+        {"a better run replaces the best", 1, 15, false, "", 0, 0, 0, 18, 0, "Kuby Kuby", Shape::square, false,
+         18},
         {"crouches", 2, 45, false, "", 0, 0, 0, 0, 5, "Kuby Kuby", Shape::square, true, 50},
         {"circle mission played square", 3, 0, false, "", 0, 0, 0, 60, 0, "Kuby Kuby", Shape::square, false,
          0},
@@ -389,8 +392,10 @@ TEST_F(MissionManagerTest, PanelShowsProgressRewardAndState) {
     };
     const std::vector<Case> cases{
         {"cumulative under way", 0, 300, 0, 0, "300 / 600", 0.5f, true, false, false},
-        {"one run not yet", 1, 0, 0, 0, "0 / 1", 0.0f, true, false, false},
-        {"one run done, to collect", 1, 20, 1, 0, "1 / 1", 1.0f, false, true, false},
+        {"one run not yet", 1, 0, 0, 0, "0 / 20", 0.0f, true, false, false},
+        {"one run, best run so far", 1, 12, 0, 0, "12 / 20", 0.6f, true, false, false},
+        {"one run done, to collect", 1, 20, 1, 0, "20 / 20", 1.0f, false, true, false},
+        {"one run done in an older record's flag", 1, 1, 1, 1, "20 / 20", 1.0f, false, false, true},
         {"cumulative done, collected", 0, 600, 1, 1, "600 / 600", 1.0f, false, false, true},
     };
     Returning(0, 1, 2);

@@ -71,6 +71,29 @@ TEST_F(StatisticsManagerTest, AddsEachMatchAndItsDeathKindAndSaves) {
     }
 }
 
+// The board lists real climbs only: an empty run and a lesson still count as games, off the board.
+TEST_F(StatisticsManagerTest, OnlyARealMatchOfAtLeastOneStepGoesOnTheLeaderboard) {
+    struct Case {
+        const char* what;
+        int steps;
+        bool postScore;
+        bool posted;
+    };
+    const Case cases[] = {
+        {"a climb", 12, true, true},
+        {"no step climbed", 0, true, false},
+        {"the tutorial's climb", 40, false, false},
+    };
+    StatisticsManager& stats = Build();
+    int games = 0;
+    for (const Case& c : cases) {
+        PlayGamesScript::ClearRecordedCalls();
+        stats.SaveStatistics(c.steps, 0, 0, 5, u'w', "Kuby_Kuby", c.postScore);
+        EXPECT_EQ(record().Stats_GamesPlayed, ++games) << c.what;
+        EXPECT_EQ(PlayGamesScript::RecordedCalls().size(), c.posted ? 1u : 0u) << c.what;
+    }
+}
+
 TEST_F(StatisticsManagerTest, IsOneLongLivedInstance) {
     StatisticsManager& first = Build();
     Build();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "progression/Characters.h"
 #include "scenes/MenuWorld.h"
 #include "support/ScopedLinks.h"
+#include "words/Language.h"
 #include "words/LocalizationManager.h"
 #include "words/LocalizedText.h"
 
@@ -157,6 +159,25 @@ TEST_F(AlbumSceneTest, PageTitlesFollowALanguageChangedSinceTheLastVisit) {
     ASSERT_NE(german, english);
     OpenAlbumFromMenu();
     EXPECT_EQ(title->GetComponent<Text>()->text, german);
+}
+
+// Every page carries the title of its collection, in every language, and the four collections are named.
+TEST_F(AlbumSceneTest, EveryPageIsTitledWithItsCollectionInEveryLanguage) {
+    Launch();
+    OpenAlbumFromMenu();
+    ASSERT_EQ(Album().titleTexts.size(), static_cast<std::size_t>(Album().pagesNumber));
+    LocalizationManager& languages = *LocalizationManager::instance;
+    for (int index = 0; index < kLanguageCount; ++index) {
+        languages.setLanguage(index);
+        Album().setTitleText();
+        std::set<std::string> names;
+        for (std::size_t page = 0; page < Album().titleTexts.size(); ++page) {
+            const std::string& text = Album().titleTexts[page]->GetComponent<Text>()->text;
+            EXPECT_FALSE(text.empty()) << "page " << page + 1 << " in language " << index;
+            names.insert(text);
+        }
+        EXPECT_EQ(names.size(), 4u) << "language " << index;
+    }
 }
 
 TEST_F(AlbumSceneTest, AStickerPlaysAMatchAndThePackShopOpensTheAlbum) {

@@ -20,7 +20,9 @@
 #include "engine/Animator.h"
 #include "engine/Bitmap.h"
 #include "engine/Camera.h"
+#include "engine/Collider2D.h"
 #include "engine/GameObject.h"
+#include "engine/Prefab.h"
 #include "engine/Prefs.h"
 #include "engine/RectTransform.h"
 #include "engine/Renderer.h"
@@ -33,6 +35,7 @@
 #include "run/BackgroundBackgroundManager.h"
 #include "run/GameManager.h"
 #include "run/HUDManager.h"
+#include "run/StepManager.h"
 #include "save/ProgressManager.h"
 #include "MenuWorld.h"
 
@@ -293,6 +296,74 @@ TEST_F(ContrastWorld, TheFigureStandsOutOfEveryThemeWhateverTheCharacter) {
         player.localPosition = standing;
     }
     EXPECT_EQ(seen.size(), themes.size()) << "not every theme came up";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The pickups against their theme: a clock and a coin where the figure passes through them, over the
+// sky and in front of a step, stand out as the figure does; the scenery behind them does not compete.
+
+TEST_F(ContrastWorld, TheClockAndTheCoinStandOutOfEveryTheme) {
+    const std::vector<ThemeData> themes = Themes();
+    ASSERT_EQ(themes.size(), 4u);
+    OpenScene("Game", kPhone, true);
+    engine().SetRenderer({});
+    std::set<std::string> seen;
+    for (int load = 0; load < 16 && seen.size() < themes.size(); ++load) {
+        if (load > 0) LoadScene("Game");
+        Step();
+        const std::string theme = GameManager::instance->getSkin().LevelName;
+        if (!seen.insert(theme).second) continue;
+        StepManager& track = *Get("StepManager").GetComponent<StepManager>();
+        Transform& player = Get("Player").transform();
+        GameObject& skin = Get("Skin");
+        skin.GetComponent<SpriteRenderer>()->SetEnabled(false);
+        for (const char* kind : {"Reloj", "Moneda"}) {
+            const Prefab& prefab = std::string(kind) == "Reloj" ? track.Reloj : track.Moneda;
+            GameObject& pickup = Instantiate(prefab, nullptr, false);
+            // Shown, not taken: the figure stands right there.
+            for (Collider2D* area : pickup.GetComponentsInChildren<Collider2D>(true)) area->SetEnabled(false);
+            Step();  // its Start, before it is put in place
+            SpriteRenderer& sprite = *pickup.GetComponent<SpriteRenderer>();
+            for (const float drop : {0.0f, 0.6f}) {
+                const Vector3 at = player.position() + Vector3{0.0f, 0.45f - drop, 0.0f};
+                pickup.transform().SetPosition(at);
+                StepUndrawn(0.1f);  // its own float settles where it was put
+                pickup.transform().SetPosition(at);
+                sprite.SetEnabled(false);
+                const Bitmap without = Frame();
+                sprite.SetEnabled(true);
+                const Bitmap shot = Frame();
+                sprite.color = Color::black();
+                const Bitmap silhouette = Frame();
+                sprite.color = Color::white();
+                EXPECT_GE(ReadableEdge(shot, silhouette, without, FigureBox(sprite), 4), 0.9)
+                    << kind << " in " << theme << (drop > 0 ? ", in front of a step" : ", over the sky");
+                if (drop == 0.0f) {
+                    renderer->Install(engine());
+                    Step();
+                    renderer->SavePng((Output() / (std::string(kind) + "_" + theme + ".png")).string());
+                    engine().SetRenderer({});
+                }
+            }
+            Destroy(pickup);
+            Step();
+        }
+    }
+    EXPECT_EQ(seen.size(), themes.size()) << "not every theme came up";
+}
+
+// The clock reads as the bigger pickup at a glance.
+TEST_F(ContrastWorld, TheClockIsClearlyLargerThanACoin) {
+    OpenScene("Game", kPhone, true);
+    engine().SetRenderer({});
+    Step();
+    StepManager& track = *Get("StepManager").GetComponent<StepManager>();
+    GameObject& clock = Instantiate(track.Reloj, nullptr, false);
+    GameObject& coin = Instantiate(track.Moneda, nullptr, false);
+    const RectF clockBox = clock.GetComponent<SpriteRenderer>()->bounds();
+    const RectF coinBox = coin.GetComponent<SpriteRenderer>()->bounds();
+    EXPECT_GE(clockBox.h, coinBox.h * 1.5f);
+    EXPECT_GE(clockBox.w, coinBox.w * 1.4f);
 }
 
 }  // namespace

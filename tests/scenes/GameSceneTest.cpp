@@ -38,6 +38,8 @@
 #include "run/HUDManager.h"
 #include "run/LevelSkins.h"
 #include "run/PlayerController.h"
+#include "services/GPGSIds.h"
+#include "services/PlayGamesScript.h"
 #include "run/StepManager.h"
 #include "scenes/PersistentObjects.h"
 #include "scenes/SceneList.h"
@@ -438,6 +440,32 @@ TEST_F(GameScene, ResumingTwiceBeforeTheResumeTakesEffectLeavesTheFigureAnimated
 
 // The banners' words stay on the ribbon's cloth, clear of its folded tails, in every language: the
 // cloth is the ribbon's width less 44 units a side and half its height (as the ribbon is drawn).
+// An achievement earned mid-climb slides in and out without ever covering the score, the coins or the
+// time bar, on every phone shape.
+TEST_F(GameScene, TheAchievementBannerStaysClearOfTheCounters) {
+    for (std::size_t i = 0; i < kPhoneShapes.size(); ++i) {
+        const PhoneShape shape = kPhoneShapes[i];
+        SCOPED_TRACE(Describe(shape));
+        if (Find("GameManager")) LoadScene("Game");
+        Open(shape, false);
+        WaitForInput();
+        // Another each time: one earned before shows no banner.
+        PlayGamesScript::UnlockAchievement(GPGSIds::kAchievements[i]);
+        bool seen = false;
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            Step();
+            GameObject* banner = Find("AchievementBanner");
+            if (!banner) continue;
+            seen = true;
+            const RectF shown = RectTransform::Of(*banner).screenRect();
+            for (const char* counter : {"Stats", "ScorePlate", "TimeBar", "PauseButton"})
+                ASSERT_TRUE(RectF::Intersect(shown, ScreenRectOf(counter)).empty())
+                    << "frame " << frame << ": the banner covers " << counter;
+        }
+        EXPECT_TRUE(seen) << "no banner came";
+    }
+}
+
 TEST_F(GameScene, TheBannersKeepTheirWordsOnTheRibbonInEveryLanguage) {
     Open({1080, 1920}, false);
     ASSERT_TRUE(HUDManager::instance && LocalizationManager::instance);

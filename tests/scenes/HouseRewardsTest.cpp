@@ -19,6 +19,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "progression/Characters.h"
+#include "progression/MissionManager.h"
 #include "save/DataSerializer.h"
 #include "save/ProgressManager.h"
 #include "scenes/MenuWorld.h"
@@ -179,6 +180,9 @@ TEST_F(NewMissions, ASkippedCardChangesNothingAndTheBackButtonStillWorks) {
 TEST_F(NewMissions, ACollectedCardRedrawsTheUncompletedMissionsOnceADay) {
     OpenMissionsPage();
     Record().Mission2Completed = 1;  // a finished mission keeps its slot
+    Image& face = *Menu().missionsAdButton->GetComponent<Image>();
+    const Color fresh = face.color;
+    EXPECT_FALSE(Get("MISSIONS").FindChild("RefreshNote")->activeSelf()) << "nothing to say before the swap";
     const Slots before = Read();
     AcceptOffer();
     ASSERT_TRUE(Card().IsOpen());
@@ -192,8 +196,13 @@ TEST_F(NewMissions, ACollectedCardRedrawsTheUncompletedMissionsOnceADay) {
     EXPECT_EQ(saved.Mission1, after.id[0]);
     EXPECT_EQ(saved.Mission3, after.id[2]);
 
-    // Used up for today: the notice, no second card, and the page's buttons answer.
+    // Used up for today: the button greys, a line says when it comes back, a press gives the notice and
+    // no second card, and the page's buttons answer.
     StepSeconds(0.5f);
+    EXPECT_LT(face.color.a, fresh.a * 0.6f);
+    GameObject& note = *Get("MISSIONS").FindChild("RefreshNote");
+    EXPECT_TRUE(note.activeSelf());
+    EXPECT_EQ(note.GetComponentInChildren<Text>()->text, "New missions again tomorrow");
     Click(Menu().missionsAdButton);
     StepSeconds(0.4f);
     EXPECT_FALSE(Card().IsOpen());
@@ -203,6 +212,47 @@ TEST_F(NewMissions, ACollectedCardRedrawsTheUncompletedMissionsOnceADay) {
     Click(Menu().missionsMenu);
     StepSeconds(0.8f);
     EXPECT_EQ(Menu().state, menuState::main);
+}
+
+// A finished mission's reward is flagged on the home page until it is collected, and the missions page
+// shows the balance it lands in.
+TEST_F(NewMissions, AWaitingRewardDotsTheMissionsButtonAndTheBalanceTakesItOnThePage) {
+    Prefs::SetInt("TutorialLaunched", 1);
+    Launch();
+    GameObject& dot = *Menu().missions->gameObject().FindChild("RewardDot");
+    Step();
+    EXPECT_FALSE(dot.activeSelf()) << "no reward waits at the start";
+    // A long match's end finishes the missions it can.
+    Get("MissionManager").GetComponent<MissionManager>()->CheckMissions(5000, 5000, 5000, "Kuby Kuby", Shape::square);
+    int finished = 0;
+    for (int n = 3; n >= 1; --n)
+        if (MissionSlot::Of(Record(), n).completed != 0) finished = n;
+    ASSERT_NE(finished, 0) << "no mission finished";
+    Step();
+    EXPECT_TRUE(dot.activeSelf());
+
+    Click(Menu().missions);
+    StepSeconds(0.8f);
+    ASSERT_EQ(Menu().state, menuState::missions);
+    const int coins = Record().Coins;
+    Text& balance = *Get("MISSIONS").FindChild("CoinPlate")->FindChild("Coins")->GetComponent<Text>();
+    EXPECT_EQ(balance.text, std::to_string(coins));
+    Button& redeem =
+        *Get("Mission" + std::to_string(finished)).FindChild("RedeemButton")->GetComponent<Button>();
+    ASSERT_TRUE(redeem.gameObject().activeInHierarchy());
+    Click(&redeem);
+    Step();
+    EXPECT_GT(Record().Coins, coins);
+    EXPECT_EQ(balance.text, std::to_string(Record().Coins));
+    for (int n = 1; n <= 3; ++n) {
+        const MissionSlot slot = MissionSlot::Of(Record(), n);
+        if (slot.completed != 0 && slot.redeemed == 0)
+            Click(Get("Mission" + std::to_string(n)).FindChild("RedeemButton")->GetComponent<Button>());
+    }
+    Click(Menu().missionsMenu);
+    StepSeconds(0.8f);
+    ASSERT_EQ(Menu().state, menuState::main);
+    EXPECT_FALSE(dot.activeSelf()) << "all collected: nothing waits";
 }
 
 class ShopCounter : public HouseRewards {
@@ -245,6 +295,8 @@ TEST_F(ShopCounter, ABoughtCharacterIsUnlockedAsFromAPackInOneSaveAndNeverSoldTw
     std::replace(shown.begin(), shown.end(), '_', ' ');
     EXPECT_EQ(shop.panelText->text, "Buy " + shown + " for 500 coins?");
     EXPECT_TRUE(roster.LockedCharacters.size() == locked) << "nothing is bought before the yes";
+    ASSERT_TRUE(shop.reveal);
+    EXPECT_FALSE(shop.reveal->activeInHierarchy()) << "no reveal before the purchase";
 
     int saves = 0;
     {
@@ -263,6 +315,15 @@ TEST_F(ShopCounter, ABoughtCharacterIsUnlockedAsFromAPackInOneSaveAndNeverSoldTw
     EXPECT_NE(std::find(saved.UnlockedCharacters->begin(), saved.UnlockedCharacters->end(), name),
               saved.UnlockedCharacters->end());
     EXPECT_EQ(shop.panelText->text, shown + " is in your album now!");
+    // Revealed as a pack reveals: the character's own sticker pops in, in its light.
+    EXPECT_TRUE(shop.reveal->activeInHierarchy());
+    EXPECT_EQ(shop.revealSticker->sprite, roster.CharactersDatabase.find(name)->second->mainSprite);
+    const Transform& sticker = shop.revealSticker->transform();
+    Step();
+    const float early = sticker.localScale.x;
+    StepSeconds(0.6f);
+    EXPECT_LT(early, 0.9f) << "it pops in";
+    EXPECT_NEAR(sticker.localScale.x, 1.0f, 0.01f);
     EXPECT_TRUE(shop.playButton->gameObject().activeSelf());
     EXPECT_TRUE(RectF::Intersect(Rect(shop.okButton->gameObject()), Rect(shop.playButton->gameObject())).empty())
         << "OK and Play side by side";
@@ -273,6 +334,7 @@ TEST_F(ShopCounter, ABoughtCharacterIsUnlockedAsFromAPackInOneSaveAndNeverSoldTw
     Click(shop.okButton);
     Step();
     EXPECT_FALSE(shop.PanelOpen());
+    EXPECT_FALSE(shop.reveal->activeInHierarchy());
     EXPECT_TRUE(First(shop).ownedNote->gameObject().activeInHierarchy());
     EXPECT_EQ(First(shop).ownedNote->text, "Yours!");
     EXPECT_FALSE(First(shop).priceButton->gameObject().activeInHierarchy());

@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "services/HouseRewardCard.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneKit.h"
+#include "progression/Characters.h"
 #include "services/GamesServiceBackend.h"
 #include "services/PlayGamesScript.h"
 #include "services/ServiceScreens.h"
@@ -397,6 +399,9 @@ TEST_F(MainMenuWorld, MutedMusicStaysMutedThroughAMatchAndTheMenuShowsIt) {
     EXPECT_TRUE(AudioManager::instance->getMuteMusic());
     EXPECT_EQ(Menu().muteMusicImage->sprite, Menu().MusicOffButton);
     EXPECT_EQ(Menu().muteSFXImage->sprite, Menu().SFXOnButton);
+    Step();
+    EXPECT_EQ(StateOf(*Menu().muteMusic), "OFF");
+    EXPECT_EQ(StateOf(*Menu().muteSFX), "ON");
     Back();
     StepSeconds(0.8f);
     Click(Menu().play);
@@ -404,6 +409,9 @@ TEST_F(MainMenuWorld, MutedMusicStaysMutedThroughAMatchAndTheMenuShowsIt) {
     EXPECT_TRUE(AudioManager::instance->getMuteMusic());
     EXPECT_EQ(Menu().muteMusicImage->sprite, Menu().MusicOffButton);
     EXPECT_EQ(Menu().muteSFXImage->sprite, Menu().SFXOnButton);
+    Click(Menu().options);
+    StepSeconds(0.8f);
+    EXPECT_EQ(StateOf(*Menu().muteMusic), "OFF") << "a new menu reads the kept mute";
 }
 
 TEST_F(MainMenuWorld, ReturningFromAMatchShowsTheNewCoinsMissionsAndStatistics) {
@@ -611,21 +619,56 @@ TEST_F(MainMenuWorld, TheSettingsToggleReducesMotionAndTheChoiceIsReadBackAtLaun
     Click(menu.options);
     StepSeconds(0.8f);
     ASSERT_TRUE(menu.reduceMotion);
-    const Image& glyph = kit::IconOf(*menu.reduceMotion);
-    const auto moving = glyph.sprite;
     EXPECT_FALSE(ReduceMotion::On());
+    EXPECT_EQ(StateOf(*menu.reduceMotion), "OFF");
 
     Click(menu.reduceMotion);
     EXPECT_TRUE(ReduceMotion::On());
-    EXPECT_NE(glyph.sprite, moving) << "the face shows the choice";
+    EXPECT_EQ(StateOf(*menu.reduceMotion), "ON") << "the face shows the choice";
     Prefs::Reload();
     EXPECT_TRUE(ReduceMotion::On()) << "written to the preference file";
 
     Click(menu.reduceMotion);
     EXPECT_FALSE(ReduceMotion::On());
-    EXPECT_EQ(glyph.sprite, moving);
+    EXPECT_EQ(StateOf(*menu.reduceMotion), "OFF");
     Prefs::Reload();
     EXPECT_FALSE(ReduceMotion::On());
+}
+
+// The figure by the logo is the character the next match will use; in random mode the stickers take
+// turns under a "Random" tag.
+TEST_F(MainMenuWorld, TheHomeFigureIsTheNextMatchsCharacterOrARandomSlideshow) {
+    for (const bool random : {false, true}) {
+        SCOPED_TRACE(random ? "random mode" : "a chosen character");
+        Prefs::SetInt("TutorialLaunched", 1);
+        Prefs::SetInt("RandomCharacter", random ? 1 : 0);
+        Launch();
+        ASSERT_TRUE(Characters::instance);
+        Characters& roster = *Characters::instance;
+        for (const Skin& skin : roster.CharactersArray) roster.UnlockCharacter(skin.codeName);
+        const std::string chosen = roster.CharactersInOrder.at(5);
+        roster.setSelectedCharacter(chosen);
+        LoadScene("MainMenu");  // the menu as a return from the album builds it
+        ASSERT_TRUE(StepUntil(InMenu));
+        const Image& figure = *Get("Slideshow").GetComponent<Image>();
+        std::set<const Sprite*> shown;
+        for (int i = 0; i < 10; ++i) {
+            StepSeconds(1.0f);
+            shown.insert(figure.sprite.get());
+        }
+        GameObject* tag = Get("GameLogo").FindChild("Halo")->FindChild("RandomTag");
+        ASSERT_NE(tag, nullptr);
+        if (random) {
+            EXPECT_GT(shown.size(), 2u) << "the stickers take turns";
+            EXPECT_TRUE(tag->activeInHierarchy());
+        } else {
+            ASSERT_EQ(shown.size(), 1u) << "one character, standing still";
+            EXPECT_EQ(*shown.begin(), roster.CharactersDatabase.find(chosen)->second->mainSprite.get());
+            EXPECT_FALSE(tag->activeInHierarchy());
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MainMenuWorld, WithReducedMotionALockedButtonHoldsStillButStillShowsTheHint) {

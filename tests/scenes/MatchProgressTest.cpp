@@ -18,9 +18,11 @@
 #include "SceneWorld.h"
 #include "engine/Bitmap.h"
 #include "engine/Button.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Image.h"
 #include "engine/LocalDate.h"
 #include "engine/Platform.h"
+#include "engine/Prefs.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/ShareSheet.h"
@@ -30,6 +32,8 @@
 #include "progression/MissionData.h"
 #include "run/GameManager.h"
 #include "run/PlayerController.h"
+#include "services/LocalGamesService.h"
+#include "services/GPGSIds.h"
 #include "services/PlayGamesScript.h"
 #include "services/SocialSharePic.h"
 #include "words/LanguageFiles.h"
@@ -216,6 +220,29 @@ TEST_P(MatchEnd, CountsTowardTheDaysMissionsAndTheStatistics) {
 INSTANTIATE_TEST_SUITE_P(Ends, MatchEnd, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "TimeBarRunsOut" : "WrongMove"; });
 
+// A match whose character was left to chance earns "Who are you?"; a chosen character does not.
+TEST_F(MatchProgress, AMatchInRandomCharacterModeEarnsWhoAreYou) {
+    for (const bool random : {false, true}) {
+        SCOPED_TRACE(random ? "random mode" : "a chosen character");
+        Prefs::SetInt("RandomCharacter", random ? 1 : 0);
+        PlayGamesScript::ClearRecordedCalls();
+        if (Find("FadeBackground")) {
+            Tap(TouchPointOf("RetryButton"));
+            Step();
+        } else {
+            Open();
+        }
+        PlayMoves(1);
+        Fail();
+        WaitForTheGameOverMenu();
+        int earned = 0;
+        for (const auto& call : PlayGamesScript::RecordedCalls())
+            if (call.operation == "UnlockAchievement" && call.id == GPGSIds::achievement_who_are_you) ++earned;
+        EXPECT_EQ(earned, random ? 1 : 0);
+    }
+    EXPECT_TRUE(LocalGamesService::Current().IsUnlocked(GPGSIds::achievement_who_are_you));
+}
+
 TEST_F(MatchProgress, AMatchThatEndsOnANewDayCountsTowardTheNewDaysMissions) {
     const Mission steps = FirstTemplate([](const Mission& m) {
         return m.cond.size() == 1 && !m.oneRun && m.cond[0].type == MissionType::steps;
@@ -363,7 +390,7 @@ float DifferingShare(const Bitmap& a, const Bitmap& b, const RectF& r) {
     return all ? float(differing) / float(all) : 0.0f;
 }
 
-TEST_F(MatchProgress, TheShareButtonSendsTheWholeScreenAndTheMessageOfTheMatch) {
+TEST_F(MatchProgress, TheShareButtonSendsTheMatchsScreenWithoutItsButtonsAndTheMessageOfTheMatch) {
     ShareSheet::SetPicturesFolder(dataDir() + "/pictures");
     record().Language = "english";
     Open({360, 640}, true);
@@ -372,10 +399,11 @@ TEST_F(MatchProgress, TheShareButtonSendsTheWholeScreenAndTheMessageOfTheMatch) 
         const char* name;
         int moves;
         const char* messageKey;
+        bool byKeys;
     };
     // The first match beats the empty record; the second, shorter one does not.
     for (const Case c :
-         {Case{"new record", 3, "shareHiScoreMessage"}, Case{"no record", 1, "shareMatchMessage"}}) {
+         {Case{"new record", 3, "shareHiScoreMessage", false}, Case{"no record", 1, "shareMatchMessage", true}}) {
         SCOPED_TRACE(c.name);
         // After the first match, a retry from its game-over menu.
         if (Find("FadeBackground")) {
@@ -390,7 +418,20 @@ TEST_F(MatchProgress, TheShareButtonSendsTheWholeScreenAndTheMessageOfTheMatch) 
         auto& share = *Get("ShareButton").GetComponent<SocialSharePic>();
         ASSERT_TRUE(NoticeBanner::instance);
         EXPECT_FALSE(NoticeBanner::instance->showing()) << "no notice before there is news";
-        Tap(TouchPointOf("ShareButton"));
+        // By finger after the first match, by keys after the second: the ring then marks the share button.
+        if (c.byKeys) {
+            FocusNavigator* ring = FocusNavigator::Current();
+            ASSERT_NE(ring, nullptr);
+            Component* shareButton = Get("ShareButton").GetComponent<Button>();
+            // Down to the row of round buttons, then right to its end.
+            for (KeyCode key : {KeyCode::Down, KeyCode::Down, KeyCode::Right, KeyCode::Right, KeyCode::Right})
+                if (ring->focused() != shareButton || !ring->ringVisible()) PressKey(key);
+            ASSERT_EQ(ring->focused(), shareButton);
+            PressKey(KeyCode::Return);
+            ASSERT_TRUE(ring->ringVisible());
+        } else {
+            Tap(TouchPointOf("ShareButton"));
+        }
         EXPECT_TRUE(share.isSharing);
         Step(6);
         EXPECT_FALSE(share.isSharing);
@@ -402,14 +443,27 @@ TEST_F(MatchProgress, TheShareButtonSendsTheWholeScreenAndTheMessageOfTheMatch) 
         EXPECT_EQ(std::filesystem::path(shared->picture).parent_path(),
                   std::filesystem::path(dataDir() + "/pictures"));
 
-        // The picture is the screen as the player saw it, the menu whole; a notice says where it went.
+        // The picture is the match's screen with its score, without the buttons and the ring around
+        // them, which are back right after; a notice says where it went, clear of the buttons.
         const Bitmap picture = ReadPng(Platform::CacheFolder() + "/" + SocialSharePic::kFileName);
         ASSERT_EQ(picture.width, 360);
         Step();
         const Bitmap now = renderer->Screenshot();
-        for (const char* name : {"RetryButton", "HomeButton", "ShareButton", "MatchScore"})
-            EXPECT_LT(DifferingShare(picture, now, RectTransform::Of(Get(name)).screenRect()), 0.02f) << name;
+        EXPECT_LT(DifferingShare(picture, now, RectTransform::Of(Get("MatchScore")).screenRect()), 0.02f);
+        for (const char* name : {"RetryButton", "HomeButton", "AlbumButton", "ShareButton"})
+            EXPECT_GT(DifferingShare(picture, now, RectTransform::Of(Get(name)).screenRect()), 0.3f) << name;
+        if (c.byKeys) {
+            // The band the ring draws in, just outside the button it marks.
+            ASSERT_TRUE(FocusNavigator::Current()->focused());
+            const RectF button = FocusNavigator::ScreenRectOf(*FocusNavigator::Current()->focused());
+            const RectF band{button.x - 12, button.y - 12, button.w + 24, 10};
+            EXPECT_GT(DifferingShare(picture, now, band), 0.3f) << "the ring was in the picture";
+        }
         EXPECT_TRUE(NoticeBanner::instance->showing());
+        const RectF notice = RectTransform::Of(*NoticeBanner::instance->panel).screenRect();
+        for (const char* name : {"RetryButton", "HomeButton", "AlbumButton", "ShareButton"})
+            EXPECT_TRUE(RectF::Intersect(notice, RectTransform::Of(Get(name)).screenRect()).empty())
+                << "the notice covers " << name;
         EXPECT_EQ(NoticeBanner::instance->label->text, Shipped(language::english, "shareNotice"));
         StepSeconds(NoticeBanner::instance->shownFor + 0.1f);
         EXPECT_FALSE(NoticeBanner::instance->showing()) << "the notice goes by itself";

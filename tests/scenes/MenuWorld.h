@@ -65,6 +65,13 @@ protected:
 
     MenuManager& Menu() { return *Get("MenuManager").GetComponent<MenuManager>(); }
 
+    /// The ON/OFF word a settings toggle wears, after the frame's relabelling.
+    static std::string StateOf(Button& toggle) {
+        GameObject* tag = toggle.gameObject().FindChild("State");
+        if (!tag || !tag->activeInHierarchy()) return "(no tag shown)";
+        return tag->FindChild("StateText")->GetComponent<Text>()->text;
+    }
+
     /// A finger tap on the middle of the button as it is on the screen.
     void Click(const Ref<Button>& button) {
         ASSERT_TRUE(button) << "no such button";

@@ -127,6 +127,41 @@ protected:
     }
 };
 
+// The first pack ever bought shows a finger dragging along the bar until the cut begins; later packs
+// trust the player to know.
+TEST_F(PacksScene, TheFirstPurchaseShowsTheDragHintUntilTheCutStarts) {
+    OpenScene("Packs", {1080, 1920}, false);
+    StepUndrawn(30);
+    PacketsManager& shop = Shop();
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "the first pack" : "a later pack");
+        record().Coins = 10000;
+        if (!first) {
+            // Back in the shop after the reveal, for another.
+            Tap(TouchPointOf("GoBackButton"));
+            StepUndrawn(90);
+        }
+        Tap(TouchPointOf("BuyButton"));
+        StepUndrawn(static_cast<int>((shop.lockedPackTime + shop.scissorsTime + 0.6f) * 60));
+        GameObject* lane = Get("CuttingBar").FindChild("CutHintLane");
+        ASSERT_NE(lane, nullptr);
+        ASSERT_NE(lane->FindChild("CutHint"), nullptr);
+        GameObject& hint = *lane->FindChild("CutHint");
+        EXPECT_EQ(hint.activeInHierarchy(), first);
+        if (first) {
+            const float x0 = RectTransform::Of(hint).screenRect().x;
+            StepUndrawn(20);
+            EXPECT_NE(RectTransform::Of(hint).screenRect().x, x0) << "the finger drags";
+        }
+        DragBarTo(0.3f);
+        StepUndrawn(2);
+        EXPECT_FALSE(hint.activeInHierarchy()) << "the cut has started";
+        DragBarTo(0.9f);
+        StepUndrawn(static_cast<int>(4.0f * 60));
+        ASSERT_TRUE(shop.packOpened);
+    }
+}
+
 TEST_F(PacksScene, APackIsBoughtCutAlongTheBarAndRevealedOnce) {
     OpenScene("Packs", {1080, 1920}, true);
     StepUndrawn(30);

@@ -70,7 +70,8 @@ TEST_F(GamesServiceMenu, TheDesktopPlayerIsSignedInFromTheStartAndTheirButtonOpe
     EXPECT_FALSE(menu.connectPanelShow) << "no sign-in offer";
     EXPECT_EQ(Prefs::GetInt("Connects"), 1);
     ASSERT_FALSE(OfflineGamesService::AccountUserName().empty());
-    EXPECT_EQ(kit::CaptionOf(*menu.signIn).text, OfflineGamesService::AccountUserName());
+    // The name says what it is.
+    EXPECT_EQ(kit::CaptionOf(*menu.signIn).text, "Player: " + OfflineGamesService::AccountUserName());
 
     OpenSettings();
     Click(menu.signIn);

@@ -71,6 +71,43 @@ TEST_F(SettingsControls, TheSlidersSetTheVolumesUnderTheMutesAndKeepThem) {
     EXPECT_EQ(AudioManager::instance->musicVolume, 20);
 }
 
+// Each slider says its percentage in the player's language, and greys out while its sound is muted.
+TEST_F(SettingsControls, TheSlidersShowTheirPercentageAndGreyOutWhileMuted) {
+    OpenSettings();
+    MenuManager& menu = Menu();
+    struct Row {
+        Ref<Slider> slider;
+        Ref<Button> mute;
+    };
+    for (const Row& row : {Row{menu.musicVolumeSlider, menu.muteMusic}, Row{menu.sfxVolumeSlider, menu.muteSFX}}) {
+        GameObject& area = *row.slider->gameObject().parent();
+        SCOPED_TRACE(area.name());
+        const Text& percent = *area.FindChild("Percent")->GetComponent<Text>();
+        const Image& fill = *row.slider->gameObject().FindChild("Fill")->GetComponent<Image>();
+        const Color shown = fill.color;
+        Step();
+        EXPECT_EQ(percent.text, "100%");
+        TapSlider(row.slider, 0.3f);
+        Step();
+        EXPECT_EQ(percent.text, "30%");
+
+        Click(row.mute);
+        Step();
+        EXPECT_EQ(StateOf(*row.mute), "OFF");
+        EXPECT_LT(fill.color.a, shown.a * 0.6f) << "a muted slider looks switched off";
+        EXPECT_NEAR(fill.color.r, fill.color.g, 1e-4f) << "and grey";
+        Click(row.mute);
+        Step();
+        EXPECT_EQ(StateOf(*row.mute), "ON");
+        EXPECT_EQ(fill.color.a, shown.a);
+        EXPECT_EQ(fill.color.r, shown.r);
+    }
+    menu.changeLanguage(3);  // French writes a space before the sign, one that does not break
+    Step();
+    EXPECT_EQ(menu.musicVolumeSlider->gameObject().parent()->FindChild("Percent")->GetComponent<Text>()->text, "30\u00a0%");
+    EXPECT_EQ(StateOf(*menu.reduceMotion), "NON");
+}
+
 TEST_F(SettingsControls, TheControlsPageTakesTheNextKeyForASlotAndEscapeClosesIt) {
     OpenSettings();
     Click(Menu().controlsButton);

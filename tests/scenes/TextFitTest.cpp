@@ -17,6 +17,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
 #include "frontend/ControlsPage.h"
+#include "frontend/LiveCaption.h"
 #include "frontend/MenuManager.h"
 #include "progression/Characters.h"
 #include "progression/StatisticsRenderer.h"
@@ -64,16 +65,25 @@ float RestingScale(const GameObject& object) {
     return scale;
 }
 
+/// The smallest text a player is asked to read: 12 px on the 540 x 960 window, which shows the
+/// interface at half its reference units.
+constexpr float kFloorUnits = 24.0f;
+
 /// What is wrong with how `label` is set, or nothing.
 std::string FitFault(Text& label) {
     const float scale = RestingScale(label.gameObject());
     const TextLayout layout = scale > 0.0f ? label.LayoutAt(scale) : label.Layout();
+
     std::string laidOut;
     for (const TextLine& line : layout.lines) laidOut += line.text + "\n";
     if (Words(laidOut) != Words(label.text)) return "breaks inside a word";
     if (layout.fits && layout.oneLineBox && layout.lines.size() > 1 && label.text.find('\n') == std::string::npos)
         return "wraps in a box made for one line (" + std::to_string(layout.lines.size()) + " lines at size " +
                std::to_string(layout.fontSize) + ")";
+    // Whole pixels: a size rounded down at this scale still counts as the floor.
+    if (layout.fits && scale > 0.0f && layout.fontSize + 1 < kFloorUnits * scale)
+        return "draws at " + std::to_string(layout.fontSize) + " px, under the floor of " +
+               std::to_string(kFloorUnits * scale) + " px at this size (12 px at 540x960)";
     if (layout.fits) return {};
     std::ostringstream out;
     out << "overflows its box: " << layout.size.x << "x" << layout.size.y << " px at size " << layout.fontSize
@@ -111,8 +121,8 @@ struct FitScene {
 };
 
 /// Every label of every scene, on its pages, panels and pop-ups whether shown or hidden at the start,
-/// in each language at each phone shape, keeps its words whole and within its box, and every button's
-/// glyph sits level with its caption.
+/// in each language at each phone shape, keeps its words whole and within its box at a readable size,
+/// and every button's glyph sits level with its caption.
 class TextFit : public MenuWorld, public ::testing::WithParamInterface<PhoneShape> {
 public:
     /// Checks every label of the row's scene in all six languages.
@@ -140,6 +150,10 @@ public:
                 for (Text* label : root->GetComponentsInChildren<Text>(true)) {
                     // Labels of hidden pages never registered: give them this language as showing them would.
                     if (auto* localized = label->GetComponent<LocalizedText>()) localized->setText();
+                    // Labels that say a state follow the language when their page next draws.
+                    if (auto* live = label->GetComponent<LiveCaption>()) live->Refresh();
+                    if (label->gameObject().parent())
+                        if (auto* live = label->gameObject().parent()->GetComponent<LiveCaption>()) live->Refresh();
                     if (label->text.empty()) continue;
                     ++checked;
                     const std::string fault = FitFault(*label);
@@ -327,6 +341,7 @@ TEST_F(TextFitCheck, NamesATextThatOverflowsOrWrapsInATitleBoxAndPassesOneThatFi
         {label("Pacotes de figurinhas", {60, 200}, 40, true), "overflows its box"},
         {label("Pacotes de figurinhas", {160, 60}, 40, true), "wraps in a box made for one line"},
         {label("Pacotes de figurinhas", {700, 60}, 40, true), ""},
+        {label("Niño rico", {400, 60}, 20, false), "draws at 20 px, under the floor"},
         {label("Willkommen bei Tarnwhistle!", {420, 300}, 40, false), ""},
     };
     for (const Case& c : cases) {

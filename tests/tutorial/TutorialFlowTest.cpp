@@ -292,7 +292,15 @@ TEST_F(TutorialFlow, ASkippedLessonHandsControlBackAndTheNextLessonStillRunsAsUs
     ASSERT_TRUE(Guide().skipTap);
     Skip();
     EXPECT_FALSE(Guide().skipTap);
-    StepSeconds(1.6f);
+    StepSeconds(1.0f);
+    // One line says what the next step needs.
+    ASSERT_TRUE(Guide().reminder);
+    EXPECT_TRUE(Shown(Guide().reminder));
+    EXPECT_EQ(Guide().reminder->GetComponentInChildren<LocalizedText>()->identificador,
+              Player().keyToPress == kMoveJump     ? "tutorialSwipeUp"
+              : Player().keyToPress == kMoveCrouch ? "tutorialSwipeDown"
+                                                   : "tutorialTap");
+    StepSeconds(0.6f);
     EXPECT_TRUE(Player().ControlActive);
     EXPECT_FALSE(Guide().tap);
     EXPECT_FALSE(Guide().introduction);
@@ -427,6 +435,35 @@ TEST_F(TutorialFlow, AWrongMoveBetweenLessonsShowsTheHintAndFingerOfTheMoveAsked
     MoveUntil(15);
     StepSeconds(0.6f);
     EXPECT_TRUE(Invisible(hint));
+}
+
+// In the tutorial's own climb, after the guide, a forgiven wrong move still shows what was needed: the
+// move's symbol, for a moment.
+TEST_F(TutorialFlow, AForgivenWrongMoveAfterTheGuideShowsTheNeededMovesSymbolAMoment) {
+    PlayFirstTime();
+    Answer(Guide().skipTap);
+    MoveUntil(10);
+    Answer(Guide().skipSwipeUp);
+    MoveUntil(15);
+    Answer(Guide().skipSwipeDown);
+    MoveUntil(25);
+    ASSERT_EQ(Guide().estado, tutorialStage::phase4);
+    ASSERT_TRUE(StepUntil([&] { return Match().tutorialOver && Player().ControlActive; }, 30 * 60))
+        << "the guide never handed over";
+    ASSERT_TRUE(Guide().moveSymbol);
+    GameObject& symbol = Guide().moveSymbol->gameObject();
+    EXPECT_FALSE(symbol.activeSelf());
+    const MoveCode required = Player().keyToPress;
+    Gesture(required == kMoveJump ? kMoveWalk : kMoveJump);
+    StepSeconds(0.2f);
+    EXPECT_EQ(Moves(), 25) << "forgiven";
+    EXPECT_TRUE(Player().ControlActive);
+    EXPECT_TRUE(symbol.activeSelf());
+    EXPECT_EQ(Guide().moveSymbol->sprite, required == kMoveJump     ? Guide().jumpSymbol
+                                          : required == kMoveCrouch ? Guide().crouchSymbol
+                                                                    : Guide().walkSymbol);
+    StepSeconds(Guide().moveSymbolSeconds + 0.2f);
+    EXPECT_FALSE(symbol.activeSelf()) << "only a moment";
 }
 
 }  // namespace

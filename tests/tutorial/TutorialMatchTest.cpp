@@ -16,6 +16,7 @@
 #include "scenes/GameSceneBuilders.h"
 #include "scenes/SceneWorld.h"
 #include "services/GPGSIds.h"
+#include "services/LocalGamesService.h"
 #include "services/PlayGamesScript.h"
 #include "tutorial/TutorialCameraPlayer.h"
 #include "tutorial/TutorialCoin.h"
@@ -221,6 +222,20 @@ TEST_F(TutorialMatch, WrongMovesAreIgnoredUpToTheThirtiethAndKillFromTheThirtyFi
     EXPECT_TRUE(Get("Skin").GetComponent<ReskinAnimator>()->death);
 }
 
+// The lesson is learnt the first time; finishing it again, from the settings, is feeling like a kid.
+TEST_F(TutorialMatch, FinishingTheTutorialASecondTimeEarnsFeelingLikeAKid) {
+    Open();
+    Match().finishTutorial();
+    EXPECT_TRUE(Unlocked(GPGSIds::achievement_leeson_learnt));
+    EXPECT_FALSE(Unlocked(GPGSIds::achievement_feel_like_a_child));
+
+    Open();
+    PlayGamesScript::ClearRecordedCalls();
+    Match().finishTutorial();
+    EXPECT_TRUE(Unlocked(GPGSIds::achievement_feel_like_a_child));
+    EXPECT_TRUE(LocalGamesService::Current().IsUnlocked(GPGSIds::achievement_feel_like_a_child));
+}
+
 TEST_F(TutorialMatch, PressesDuringAnArcCountTowardNoRun) {
     Open();
     Moves(10);  // on step 11, facing the script's first hole
@@ -302,9 +317,8 @@ TEST_P(TutorialEnds, UnlockTheirAchievementsAndLeaveNoLastMatchAndNoContinue) {
     EXPECT_EQ(Unlocked(GPGSIds::achievement_a_matter_of_time), c.byTimeOut);
     EXPECT_EQ(Unlocked(GPGSIds::achievement_a_nice_long_jump), c.longJump);
     EXPECT_EQ(Unlocked(GPGSIds::achievement_rich_boy), c.allTimeCoins > 9999);
-    // Every end posts its score with the statistics; a beaten record posts it once more.
-    const bool record = c.score > c.storedHighScore;
-    EXPECT_EQ(CountCalls("AddScoreToLeaderboard", GPGSIds::leaderboard_score), record ? 2 : 1);
+    // A lesson's climb stays off the leaderboard, record or not.
+    EXPECT_EQ(CountCalls("AddScoreToLeaderboard", GPGSIds::leaderboard_score), 0);
     EXPECT_EQ(ProgressManager::Instance().progress.HighScore, std::max(c.score, c.storedHighScore));
     // The time-out throws the figure without the death look.
     EXPECT_EQ(Get("Skin").GetComponent<ReskinAnimator>()->death, !c.byTimeOut);

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "engine/Renderer.h"
+#include "progression/PlayDay.h"
+#include "run/MatchSetup.h"
 
 namespace tw {
 namespace {
@@ -20,14 +22,14 @@ std::optional<int> ParseCount(std::string_view text, int max) {
     return value;
 }
 
-/// A share written as a plain decimal ("0", "0.25", "1", ".5"), within [0, 1]. No sign, exponent,
-/// "nan" or "inf": from_chars would take those.
-std::optional<double> ParseShare(std::string_view text) {
+/// A plain decimal ("0", "0.25", "1", ".5") within [0, max]. No sign, exponent, "nan" or "inf":
+/// from_chars would take those.
+std::optional<double> ParseDecimal(std::string_view text, double max) {
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
     if (text.find('.') != text.rfind('.')) return std::nullopt;
     double value = 0.0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0.0 && value <= 1.0)) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0.0 && value <= max)) return std::nullopt;
     return value;
 }
 
@@ -98,12 +100,33 @@ ParseResult CommandLine::Parse(int argc, char** argv) {
         } else if (option == "--autoplay-errors") {
             auto text = value();
             if (!text) return missing("a share of wrong moves from 0 to 1, such as 0.1");
-            std::optional<double> share = ParseShare(*text);
+            std::optional<double> share = ParseDecimal(*text, 1.0);
             if (!share) {
                 return fail("--autoplay-errors expects a number from 0 to 1, not '" + std::string(*text) + "'");
             }
             options.autoplayErrors = *share;
             options.autoplay = true;
+        } else if (option == "--autoplay-delay") {
+            auto text = value();
+            if (!text) return missing("the bot's seconds a move, such as 0.3");
+            std::optional<double> seconds = ParseDecimal(*text, 10.0);
+            if (!seconds) {
+                return fail("--autoplay-delay expects seconds from 0 to 10, such as 0.3, not '" +
+                            std::string(*text) + "'");
+            }
+            options.autoplayDelay = *seconds;
+            options.autoplay = true;
+        } else if (option == "--mode") {
+            auto text = value();
+            if (!text) return missing("classic, rush or daily");
+            if (!ParseMode(*text)) return fail("--mode expects classic, rush or daily, not '" + std::string(*text) + "'");
+            options.mode = *text;
+        } else if (option == "--date") {
+            auto text = value();
+            if (!text) return missing("a day, YYYY-MM-DD");
+            if (!PlayDay::Parse(*text))
+                return fail("--date expects a day YYYY-MM-DD (1970 or later), not '" + std::string(*text) + "'");
+            options.date = *text;
         } else if (option == "--verify-run" || option == "--record-run" || option == "--watch-run") {
             auto text = value();
             if (!text) return missing("a replay file");
@@ -139,6 +162,9 @@ std::string CommandLine::UsageText() {
            "  --frames N           quit after N frames\n"
            "  --autoplay           let a bot play matches (in the Game scene unless --scene is given)\n"
            "  --autoplay-errors P  wrong bot moves with probability P (0 to 1); implies --autoplay\n"
+           "  --autoplay-delay S   the bot waits about S seconds a move (0 to 10); implies --autoplay\n"
+           "  --mode MODE          play classic, rush or daily matches (with --scene Game or --autoplay)\n"
+           "  --date YYYY-MM-DD    the day of the daily climb and the daily gift (default today)\n"
            "  --screenshot FILE    write the last frame to FILE (PNG)\n"
            "  --renderer KIND      auto (the default), software or accelerated drawing in the window\n"
            "  --record-run FILE    write each finished match's replay to FILE; with the bot, play one match\n"

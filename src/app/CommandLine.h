@@ -19,6 +19,12 @@ struct CommandLine {
     bool autoplay = false;
     /// Share of the bot's moves that are wrong on purpose, 0..1 (`--autoplay-errors P`).
     double autoplayErrors = 0.0;
+    /// The bot's mean seconds a move (`--autoplay-delay`); 0 as fast as the match lets it.
+    double autoplayDelay = 0.0;
+    /// "classic", "rush" or "daily" (`--mode`): the mode of the matches; empty: the player's choice.
+    std::string mode;
+    /// "YYYY-MM-DD" (`--date`): the day of the daily climb and the daily gift; empty: today.
+    std::string date;
     std::string screenshot;  ///< write the last frame here as PNG; empty: no screenshot
     /// "auto", "software" or "accelerated" (`--renderer`); empty: the environment's, else auto.
     std::string renderer;

@@ -27,7 +27,9 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Window.h"
+#include "progression/PlayDay.h"
 #include "run/AutoPlayer.h"
+#include "run/MatchSetup.h"
 #include "run/MatchReplay.h"
 #include "scenes/PersistentObjects.h"
 #include "services/BoardSetup.h"
@@ -41,6 +43,7 @@ void AddAutoPlayer(const CommandLine& options) {
     GameObject& bot = SceneManager::PersistentScene().Create("AutoPlayer");
     auto& player = bot.AddComponent<AutoPlayer>();
     player.errorRate = static_cast<float>(options.autoplayErrors);
+    player.moveDelay = static_cast<float>(options.autoplayDelay);
     // A recording of the bot is one match: the run ends with its replay written.
     if (!options.recordRun.empty()) player.maxMatches = 1;
 }
@@ -64,6 +67,11 @@ bool PrepareWatch(const CommandLine& options) {
 /// Loads the first scene. Starting elsewhere than "Loading" still builds the long-lived objects
 /// first, as a launch does. The bot starts straight in a match unless told otherwise.
 bool OpenFirstScene(const CommandLine& options) {
+    if (!options.date.empty()) PlayDay::SetDay(PlayDay::Parse(options.date));
+    if (auto mode = ParseMode(options.mode)) {
+        MatchSetup::Next().mode = *mode;
+        MatchSetup::Next().date = *mode == MatchMode::Daily ? options.date : std::string();
+    }
     std::string scene = options.scene;
     if (scene.empty()) scene = options.autoplay || !options.watchRun.empty() ? "Game" : StartSceneName();
     if (scene != "Loading") BuildPersistentObjects(SceneManager::PersistentScene());

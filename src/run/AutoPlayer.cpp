@@ -79,6 +79,13 @@ void AutoPlayer::Update() {
     if (!m_input) m_input = Ref<InputManager>(FindObjectOfType<InputManager>());
     if (!m_input || !m_input->inputEnabled) return;
     if (player.moving || match->Paused || !IsMove(player.keyToPress)) return;
+    if (moveDelay > 0.0f) {
+        const double now = Time::time();
+        if (m_nextMoveAt < 0.0) m_nextMoveAt = now + NextWait();
+        if (now < m_nextMoveAt) return;
+        // Paced from this move's start, so the bot makes one move every moveDelay on average.
+        m_nextMoveAt = now + NextWait();
+    }
 
     StartGesture(ChooseMove(player.keyToPress, match->score), *m_input);
     TickGesture();
@@ -89,8 +96,14 @@ void AutoPlayer::BeginMatch(GameManager& match) {
     m_player.reset();
     m_input.reset();
     m_ended = false;
+    m_nextMoveAt = -1.0;
     m_retryAsked = false;
     m_warnedStuck = false;
+}
+
+double AutoPlayer::NextWait() {
+    const float spread = moveDelay * std::clamp(moveDelaySpread, 0.0f, 1.0f);
+    return static_cast<double>(pace.Range(moveDelay - spread, moveDelay + spread));
 }
 
 MoveCode AutoPlayer::ChooseMove(MoveCode required, int score) {

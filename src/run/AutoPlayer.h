@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/Component.h"
+#include "engine/RandomStream.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 #include "run/MoveCode.h"
@@ -30,6 +31,12 @@ public:
     int maxMatches = 0;
     /// Accepted moves per match after which the bot fails on purpose; 0 never does.
     int maxSteps = 0;
+    /// Mean seconds from one move to the next (game time), like a person of that speed; 0 moves as soon
+    /// as the match lets it. Each wait is drawn within `moveDelaySpread` of the mean (a share of it).
+    float moveDelay = 0.0f;
+    float moveDelaySpread = 0.2f;
+    /// The bot's own pace generator, apart from the match's and the shared one.
+    RandomStream pace{1u};
     /// Seconds after a death after which the bot retries even when no game-over menu has come up.
     float retryDelay = 3.0f;
     /// Called once per finished match, with its manager, before the retry (or the quit).
@@ -66,6 +73,8 @@ private:
     /// Queues this frame's touch event of the gesture in progress; true while one is in progress.
     bool TickGesture();
     void StartGesture(MoveCode move, const InputManager& input);
+    /// Seconds to the next move: `moveDelay` give or take its spread.
+    double NextWait();
     /// The move to make now where `required` is needed.
     MoveCode ChooseMove(MoveCode required, int score);
     /// The end of the match has been written and the game-over menu is up (or it is overdue).
@@ -83,6 +92,8 @@ private:
     bool m_retryAsked = false;
     float m_retryTime = 0.0f;
     bool m_warnedStuck = false;
+    /// When the next move may start (game time); below 0 until the first move of a match is due.
+    double m_nextMoveAt = -1.0;
 };
 
 }  // namespace tw

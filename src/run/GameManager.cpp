@@ -19,10 +19,14 @@
 #include "frontend/SceneLoader.h"
 #include "progression/Characters.h"
 #include "progression/MissionManager.h"
+#include "progression/ModeRecords.h"
+#include "progression/PlayDay.h"
 #include "progression/ReskinAnimator.h"
 #include "progression/StatisticsManager.h"
+#include "run/BackgroundManager.h"
 #include "run/HUDManager.h"
 #include "run/LevelSkinDraw.h"
+#include "run/LevelSkins.h"
 #include "run/MatchReplay.h"
 #include "run/MatchSetup.h"
 #include "run/MoveCode.h"
@@ -46,6 +50,26 @@ constexpr float kGameOverMenuDelay = 1.15f;
 
 HUDManager* HUD() { return HUDManager::instance.get(); }
 
+/// The end of a match as the log names it, from the statistics' death cause.
+const char* EndName(char16_t cause) {
+    switch (cause) {
+        case kMoveTimeOut: return "time";
+        case kMoveJump: return "hole";
+        case kMoveCrouch: return "obstacle";
+        default: return "step";
+    }
+}
+
+struct RushAchievement {
+    int score;
+    const char* id;
+};
+constexpr RushAchievement kRushAchievements[] = {
+    {250, GPGSIds::achievement_rush_250},
+    {500, GPGSIds::achievement_rush_500},
+    {1000, GPGSIds::achievement_rush_1000},
+};
+
 /// The ReskinAnimator on the player's first child, or nullptr.
 ReskinAnimator* PlayerReskin(const Ref<PlayerController>& player) {
     if (!player || player->gameObject().childCount() == 0) return nullptr;
@@ -64,7 +88,7 @@ GameManager::GameManager() {
 void GameManager::Awake() {
     if (!ClaimInstance(instance, *this, false)) return;
     // Before the track is laid: the staircase draws from the match's own generator.
-    MatchSetup::Begin();
+    rushRules = MatchSetup::Begin(PlaysChosenSetup() ? MatchSetup::Next() : MatchSetup{}).mode != MatchMode::Classic;
     m_reviveReward = RewardHandlers::OnReward(rewardedVideoType::revive, RewardStep::settle, [this] {
         if (SceneManager::ActiveSceneName() == "Game" && instance == this) continueMatch();
     });
@@ -101,6 +125,12 @@ void GameManager::LoadData() {
     const GameProgress& record = Progress().progress;
     highScore = record.HighScore;
     coins = record.Coins;
+    // Each mode races its own record: Rush its high score, a daily climb the best of its day.
+    const MatchSetup& setup = MatchSetup::Current();
+    if (rushRules) {
+        const ModeRecords modes = ModeRecords::From(record);
+        highScore = setup.mode == MatchMode::Daily ? modes.DailyBestOf(setup.date) : modes.rushBest;
+    }
     // A re-play starts from the record its match started from, whatever the player's is now.
     if (MatchReplay::Replaying()) {
         highScore = MatchReplay::instance->replay().header.highScore;
@@ -112,8 +142,9 @@ void GameManager::Update() {
     if (GameStarted && playerController && playerController->ControlActive && !Paused && !posibleContinue) {
         if (time < maxTime) {
             const float dt = Time::deltaTime();
-            BarSize = (maxTime - (time + dt)) / maxTime;
-            time += dt;
+            const float drained = dt * DrainFactor();
+            BarSize = (maxTime - (time + drained)) / maxTime;
+            time += drained;
             FullTime += dt;
         } else {
             TimeOut();
@@ -207,6 +238,11 @@ void GameManager::AddScore() {
         if (score >= minStepsToUpgrade && milestoneCoinsReward < maxMilestoneCoinsReward)
             milestoneCoinsReward += milestoneCoinsRewardIncrement;
     }
+    if (rushRules) {
+        if (rush.chimeEvery > 0 && score % rush.chimeEvery == 0)
+            if (HUDManager* hud = HUD()) hud->HeightMark(score, score % 100 == 0);
+        if (rush.themeEvery > 0 && score % rush.themeEvery == 0) ApplyBackgroundTheme();
+    }
     if (!scoreSurpassed && highScore > 0 && score > highScore) {
         scoreSurpassed = true;
         if (HUDManager* hud = HUD()) {
@@ -216,6 +252,21 @@ void GameManager::AddScore() {
         if (AudioManager::instance) AudioManager::instance->triggerNewStickerSound();
     }
     if (HUDManager* hud = HUD()) hud->Refresh();
+}
+
+void GameManager::AdvanceLevelSkin() {
+    if (LevelSkins.size() < 2) return;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < LevelSkins.size(); ++i)
+        if (LevelSkins[i].LevelName == _levelSkin.LevelName) at = i;
+    _levelSkin = LevelSkins[(at + 1) % LevelSkins.size()];
+    // The band after this one is drawn while this one is climbed.
+    DrawLevelSkinArtAhead(LevelSkins[(at + 2) % LevelSkins.size()]);
+}
+
+void GameManager::ApplyBackgroundTheme() {
+    if (GameObject* background = GameObject::Find("Background"))
+        if (auto* manager = background->GetComponent<BackgroundManager>()) manager->ApplyBackgrounds();
 }
 
 void GameManager::AddCoin() {
@@ -272,6 +323,8 @@ Routine GameManager::StopGame() {
 
     BeforeResultsWritten();
     const bool newRecord = score > highScore;
+    Log::Info("match over: mode " + std::string(ModeName(MatchSetup::Current().mode)) + ", score " +
+              std::to_string(score) + ", ended by " + EndedBy());
     if (HUDManager* hud = HUD()) {
         hud->setMatchScore(newRecord, score);
         hud->setMatchEnd(DeathCause(), coinsCollected);
@@ -292,7 +345,10 @@ Routine GameManager::StopGame() {
     }
     GameProgress& record = Progress().progress;
     record.Coins = coins;
-    record.HighScore = highScore;
+    if (rushRules)
+        CountMatchInModes();
+    else
+        record.HighScore = highScore;
     // Only the coins not yet counted: a continued match ends a second time with the same collection.
     AddTo(record.Stats_AllTimeCoins, std::int64_t{coinsCollected} - m_allTimeCoinsCounted);
     m_allTimeCoinsCounted = coinsCollected;
@@ -325,9 +381,26 @@ void GameManager::ShowNeededMove() {
     if (needing) neededMoveCue->Show(playerController->keyToPress, needing->transform().position());
 }
 
+std::string GameManager::EndedBy() const { return EndName(DeathCause()); }
+
 char16_t GameManager::DeathCause() const {
     if (time >= maxTime) return kMoveTimeOut;
     return playerController ? playerController->keyToPress : kMoveNone;
+}
+
+void GameManager::CountMatchInModes() {
+    GameProgress& record = Progress().progress;
+    ModeRecords modes = ModeRecords::From(record);
+    const MatchSetup& setup = MatchSetup::Current();
+    if (setup.mode == MatchMode::Daily) {
+        modes.AddDaily(setup.date, score);
+    } else {
+        modes.AddRush(score, static_cast<int>(FullTime), PlayDay::Text(PlayDay::LocalToday()),
+                      record.SelectedCharacter);
+        for (const RushAchievement& a : kRushAchievements)
+            if (score >= a.score) PlayGamesScript::UnlockAchievement(a.id);
+    }
+    modes.To(record);
 }
 
 void GameManager::CountMatchInStatistics() {

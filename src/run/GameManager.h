@@ -1,10 +1,12 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "run/LevelSkin.h"
+#include "run/RushTuning.h"
 #include "services/RewardHandlers.h"
 
 namespace tw {
@@ -65,6 +67,10 @@ public:
     int minStepsToUpgrade = 500;
     /// Length of the last-matches list.
     int mediaValues = 10;
+    /// The tuning of a Rush match and a daily climb (scene data); used when the match's mode is not
+    /// classic, which Awake reads from the match's setup.
+    RushTuning rush;
+    bool rushRules = false;
 
     GameManager();
     /// Becomes `instance` (a second copy destroys its object) and draws the theme.
@@ -111,6 +117,12 @@ public:
     void pauseBackButton(bool v) { canBackPauseButton = v; }
     void pauseButtonTrue() { canBackPauseButton = true; }
     void ResetTime() { time = localTime; }
+    /// What ended the match, as the log names it: "time", "hole", "obstacle" or "step".
+    std::string EndedBy() const;
+    /// How fast the time bar drains now: 1 in the classic match, Rush's factor of the score otherwise.
+    float DrainFactor() const { return rushRules ? rush.Drain(score) : 1.0f; }
+    /// The steps laid from now on wear the theme after this one (Rush's bands of height).
+    void AdvanceLevelSkin();
 
     int getScore() const { return score; }
     int getHighScore() const { return highScore; }
@@ -126,6 +138,8 @@ protected:
     /// not for another key's: Escape to pause and P to resume at once both work.
     void HandleBackKey();
     // Where a variant of the match manager (the tutorial's) differs; the defaults are the match.
+    /// Whether the match plays the setup the menu or the command line chose (else a classic one).
+    virtual bool PlaysChosenSetup() const { return true; }
     /// Whether the time-out gives the character its death look.
     virtual bool TimeOutShowsDeath() const { return true; }
     /// The end routine, before this match's results go into the record.
@@ -160,6 +174,10 @@ private:
     /// Adds the match to the lifetime statistics and to the daily missions (end routine, steps 3 and 4).
     void CountMatchInStatistics();
     void CountMatchInMissions();
+    /// The end of a Rush match or daily climb in the mode records, its achievements and board.
+    void CountMatchInModes();
+    /// The background shows the theme the steps wear.
+    void ApplyBackgroundTheme();
     /// The record's owner, looked up on each use so that a replaced instance is never read stale.
     static ProgressManager& Progress();
 

@@ -131,7 +131,9 @@ void HUDManager::Refresh() {
     const GameManager* match = GameManager::instance.get();
     const GameProgress& record = Record();
     if (ScoreText && match) ScoreText->text = std::to_string(match->getScore());
-    if (HighScoreText) HighScoreText->text = "HI: " + std::to_string(record.HighScore);
+    // Rush and the daily climb show the best they race, kept apart from the classic one.
+    const int best = match && match->rushRules ? match->highScore : record.HighScore;
+    if (HighScoreText) HighScoreText->text = "HI: " + std::to_string(best);
     // The balance as the player makes it: the stored coins plus those this match has won so far, each
     // gain popping the label.
     if (MoneyText) {
@@ -166,9 +168,14 @@ std::string HUDManager::OneLine(const std::string& text) {
     return before + " " + text.substr(lineBreak + 1);
 }
 
-void HUDManager::ShowBanner(GameObject& banner, const std::string& text) {
+void HUDManager::HeightMark(int score, bool coinBannerToo) {
+    if (heightMark) ShowBanner(*heightMark, std::to_string(score), 0.6f);
+    if (!coinBannerToo && AudioManager::instance) AudioManager::instance->triggerMilestoneSound();
+}
+
+void HUDManager::ShowBanner(GameObject& banner, const std::string& text, float screenHeightShare) {
     const Vector2 point{static_cast<float>(Screen::width() / 2),
-                        static_cast<float>(Screen::height() * 3 / 8)};
+                        std::floor(static_cast<float>(Screen::height()) * screenHeightShare)};
     const Vector2 local = ScreenPointInParent(banner, point);
     Transform& placement = banner.transform();
     placement.localPosition.x = local.x;

@@ -33,6 +33,8 @@ public:
     Ref<GameObject> fadeBackground;
     Ref<GameObject> milestone;
     Ref<GameObject> newRecordMilestone;
+    /// Rush's mark of height every few points ("25", "50", ...), above the other banners.
+    Ref<GameObject> heightMark;
     Ref<GameObject> hiscore;
     Ref<GameObject> fadeBackgroundAd;
     Ref<GameObject> rematchPanel;
@@ -84,6 +86,8 @@ public:
 
     void Refresh();
     void Milestone(int reward);
+    /// Floats the height `score` up as a mark and chimes, unless the hundred's coin banner chimes already.
+    void HeightMark(int score, bool coinBannerToo);
     void newHiScore();
     void setHiScoreColor() {}
     void setMatchScore(bool hiscore, int score);
@@ -129,7 +133,7 @@ private:
     void showGameOverAdPanel();
     void showGameOverAdBackground();
     /// Places, colours, labels and animates a banner.
-    void ShowBanner(GameObject& banner, const std::string& text);
+    void ShowBanner(GameObject& banner, const std::string& text, float screenHeightShare = 0.375f);
     void CanvasTrigger(const char* trigger);
     Routine increaseMoney();
     /// The text up to the first line break, a space, and the rest; a text without one as it is.

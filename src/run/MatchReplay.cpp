@@ -16,9 +16,11 @@
 #include "engine/Platform.h"
 #include "engine/Singleton.h"
 #include "frontend/KeyBindings.h"
+#include "progression/ModeRecords.h"
 #include "progression/PlayDay.h"
 #include "run/GameManager.h"
 #include "run/HUDManager.h"
+#include "run/MatchSetup.h"
 #include "run/PlayerController.h"
 #include "run/ReplayStore.h"
 #include "services/BoardClient.h"
@@ -136,7 +138,15 @@ void MatchReplay::Awake() {
     h.recordedUnix = static_cast<int64_t>(std::time(nullptr));
     const GameProgress& record = ProgressManager::Instance().progress;
     h.character = record.SelectedCharacter;
-    h.highScore = std::max(record.HighScore, 0);
+    // The best the match races: the classic one, Rush's own, or the day's best of a daily climb. The
+    // match has not begun yet (this boundary wakes first): its setup is still the next one.
+    const MatchSetup& setup = MatchSetup::Next();
+    const ModeRecords modes = ModeRecords::From(record);
+    const std::string day = setup.date.empty() ? PlayDay::Text(PlayDay::UtcToday()) : setup.date;
+    const int best = setup.mode == MatchMode::Classic ? record.HighScore
+                     : setup.mode == MatchMode::Daily ? modes.DailyBestOf(day)
+                                                      : modes.rushBest;
+    h.highScore = std::max(best, 0);
     h.coins = std::max(record.Coins, 0);
     h.originMicros = Engine::Current().SetFrameClock(this);
     m_monotonicStart = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 #include "run/MatchSetup.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/Random.h"
 #include "progression/PlayDay.h"
@@ -33,9 +34,9 @@ MatchSetup& MatchSetup::Current() {
     return current;
 }
 
-const MatchSetup& MatchSetup::Begin() {
+const MatchSetup& MatchSetup::Begin(MatchSetup setup) {
     MatchSetup& current = Current();
-    current = Next();
+    current = std::move(setup);
     if (current.mode == MatchMode::Daily) {
         if (current.date.empty()) current.date = PlayDay::Text(PlayDay::UtcToday());
         current.seed = DailySeed(current.date);

@@ -35,7 +35,9 @@ struct MatchSetup {
     /// The start of a match: Current() becomes Next(), a classic or rush seed of 0 is drawn fresh from
     /// the shared Random, a daily climb takes today's UTC date when it has none and its date's seed,
     /// and MatchRandom() is seeded. Next() is left as it is, so a retry plays the same mode again.
-    static const MatchSetup& Begin();
+    static const MatchSetup& Begin() { return Begin(Next()); }
+    /// The same for a match that plays `setup` in place of Next() (the tutorial's classic one).
+    static const MatchSetup& Begin(MatchSetup setup);
 };
 
 /// The seed every player's daily climb of `date` ("YYYY-MM-DD") shares.

@@ -54,6 +54,10 @@ void StepManager::Start() {
     nS = 0;
     lastStepGenerated.reset();
     preLastStepGenerated.reset();
+    rushRules = MatchSetup::Current().mode != MatchMode::Classic;
+    m_phrase.clear();
+    m_phraseAt = 0;
+    m_lastRushMove = kMoveNone;
 
     if (GameObject* cam = Find("Main Camera")) cameraPlayer = cam->GetComponent<CameraPlayer>();
     total = GetTotal();
@@ -122,7 +126,7 @@ void StepManager::GenerateStep(MoveCode keyToPress) {
     }
     lastStepGenerated = Ref<Step>(S);
 
-    if (GameManager::instance && puntosParaAumentar > 0) {
+    if (!rushRules && GameManager::instance && puntosParaAumentar > 0) {
         const int score = GameManager::instance->score;
         if (score > 0 && score % puntosParaAumentar == 0) AumentaProbababilidad();
     }
@@ -130,6 +134,12 @@ void StepManager::GenerateStep(MoveCode keyToPress) {
 
 void StepManager::Dress(Step& step, MoveCode kind) {
     if (IsFloor(kind)) ++nS;
+    if (rushRules && IsFloor(kind) && IsFloor(step.KeyToPress)) {
+        DressRush(step);
+        ++stepbtwReloj;
+        ++stepbtwMoneda;
+        return;
+    }
     const int hs = GameManager::instance ? GameManager::instance->highScore : 0;
     const bool floor = IsFloor(step.KeyToPress);
     if (nS == hs + 1) {
@@ -144,6 +154,28 @@ void StepManager::Dress(Step& step, MoveCode kind) {
     }
     ++stepbtwReloj;
     ++stepbtwMoneda;
+}
+
+void StepManager::DressRush(Step& step) {
+    // The flag stands where the player's own record is, but draws nothing: every player's daily
+    // staircase stays the same whatever their best.
+    const int hs = GameManager::instance ? GameManager::instance->highScore : 0;
+    if (nS == hs + 1 && hs > 0) PlaceOn(step, scoreFlag, {horizontalDisplacement, 0.0f, 0.0f});
+    const bool sack = nS % kSackInterval == 1;
+    if (sack) PlaceOn(step, sacoMonedas, SackOffset());
+    if (rush.IsLanding(nS)) {
+        // Beside the sack when the landing has one.
+        PlaceOn(step, Reloj, PickupOffset() + Vector3(sack ? -0.3f * distance : 0.0f, 0.0f, 0.0f));
+        stepbtwReloj = 0;
+    } else if (!sack) {
+        PickupRoll(step);
+    }
+    // Height reads as bands: the steps from here on wear the next theme.
+    if (rush.themeEvery > 0 && nS > 1 && (nS - 1) % rush.themeEvery == 0 && GameManager::instance) {
+        GameManager::instance->AdvanceLevelSkin();
+        if (StepObjectsManager::instance)
+            if (const LevelSkin* skin = Skin()) StepObjectsManager::instance->setObjects(skin->backgroundObjects);
+    }
 }
 
 void StepManager::PlaceOn(Step& step, const Prefab& prefab, Vector3 offset) {
@@ -173,6 +205,13 @@ void StepManager::Trim() {
 }
 
 MoveCode StepManager::GetRandomKeyToPress() {
+    if (rushRules) {
+        MoveCode move = NextRushMove(nS);
+        // A landing is a walk: a crouch drawn for it walks instead (a hole leaves it to the next step).
+        if (move == kMoveCrouch && rush.IsLanding(nS + 1)) move = kMoveWalk;
+        if (lastStepGenerated && lastStepGenerated->KeyToPress == kMoveJump) move = kMoveWalk;
+        return move;
+    }
     const float r = MatchRandom().Range(0.0f, total);
     float s = 0.0f;
     // The draw can land exactly on `total`, past every entry: that makes a walk step.
@@ -194,6 +233,37 @@ void StepManager::AdvanceStep(int count) {
         GenerateStep(GetRandomKeyToPress());
         if (cameraPlayer) cameraPlayer->setTarget();
     }
+}
+
+MoveCode StepManager::NextRushMove(int score) {
+    if (m_phraseAt >= m_phrase.size()) {
+        m_phrase.clear();
+        m_phraseAt = 0;
+        if (const PhraseTier* tier = rush.TierAt(score)) {
+            float sum = 0.0f;
+            for (const MovePhrase& phrase : tier->phrases) sum += phrase.weight;
+            const float r = MatchRandom().Range(0.0f, sum);
+            float s = 0.0f;
+            for (const MovePhrase& phrase : tier->phrases) {
+                m_phrase = phrase.moves;
+                if (r < s + phrase.weight) break;
+                s += phrase.weight;
+            }
+        }
+        // Spaces only part the moves for a reader of the scene data.
+        std::erase(m_phrase, ' ');
+        if (m_phrase.empty()) m_phrase.push_back('?');
+    }
+    MoveCode move = static_cast<MoveCode>(m_phrase[m_phraseAt++]);
+    if (move == u'?') {
+        const float special = rush.SpecialWeight(score);
+        const float r = MatchRandom().Range(0.0f, rush.walkWeight + 2.0f * special);
+        move = r < rush.walkWeight ? kMoveWalk : r < rush.walkWeight + special ? kMoveJump : kMoveCrouch;
+    }
+    if (move != kMoveWalk && move != kMoveJump && move != kMoveCrouch) move = kMoveWalk;
+    if (m_lastRushMove == kMoveJump) move = kMoveWalk;
+    m_lastRushMove = move;
+    return move;
 }
 
 float StepManager::GetTotal() const {

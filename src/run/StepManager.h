@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -7,6 +8,7 @@
 #include "engine/Vector3.h"
 #include "run/Escalon.h"
 #include "run/MoveCode.h"
+#include "run/RushTuning.h"
 #include "run/Step.h"
 
 namespace tw {
@@ -69,6 +71,12 @@ public:
     /// Decoration template (a sprite display).
     Prefab BackgroundObject;
     Ref<CameraPlayer> cameraPlayer;
+    /// The staircase of a Rush match or a daily climb (scene data), used when the match's mode is not
+    /// classic: phrases in place of the weighted table, a landing every `landingEvery` floor steps and
+    /// the next theme every `themeEvery`.
+    RushTuning rush;
+    /// Set at Start from the match's setup.
+    bool rushRules = false;
 
     /// Lays the opening: five flat steps to the left, the start step, four walk steps, ten drawn ones.
     void Start() override;
@@ -90,6 +98,9 @@ public:
     void ChangeStepSprite(Step& nuevoStep);
     /// One difficulty increase.
     void AumentaProbababilidad();
+    /// The next move of the Rush phrases at floor step `score`: a new phrase of the score's tier when
+    /// the last one is done, a '?' drawn by the weights of `score`, and a walk after a jump.
+    MoveCode NextRushMove(int score);
 
 protected:
     // Where a variant of the track (the tutorial's) differs from the match's; the defaults are the match.
@@ -114,6 +125,13 @@ protected:
     static bool IsFloor(MoveCode key) { return key == kMoveWalk || key == kMoveCrouch; }
 
 private:
+    /// The Rush form of Dress for a floor step: a landing's clock, the sack, the flag, the theme band.
+    void DressRush(Step& step);
+
+    std::string m_phrase;
+    std::size_t m_phraseAt = 0;
+    MoveCode m_lastRushMove = kMoveNone;
+
     /// The theme of the match, from the match manager.
     const LevelSkin* Skin() const;
 };

@@ -259,9 +259,13 @@ std::string Write(const GameProgressV1& record) {
 
 std::string Write(const GameProgress& record) {
     std::string out = Write(static_cast<const GameProgressV1&>(record));
-    out.pop_back();  // reopen the object for the one member the later shape adds
+    out.pop_back();  // reopen the object for the members the later shape adds
     out += ",\"appVersion\":";
     AppendString(out, record.appVersion);
+    if (!record.Modes.empty()) {
+        out += ",\"Modes\":";
+        AppendString(out, record.Modes);
+    }
     out += '}';
     return out;
 }
@@ -274,6 +278,7 @@ GameProgress Read(std::string_view text) {
     MemberReader reader{object};
     VisitV1Members(record, reader);
     reader("appVersion", record.appVersion);
+    reader("Modes", record.Modes);
     return record;
 }
 

@@ -518,6 +518,7 @@ GameObject& BuildHud(Scene& scene, const Ref<GameManager>& match, MatchKind kind
     Built built;
     BuildTopBar(canvas, hud, *motion, built);
     hud.milestone = &Banner(canvas, "Milestone", kMilestoneSize, "+5");
+    hud.heightMark = &Banner(canvas, "HeightMark", kMilestoneSize, "25");
     hud.newRecordMilestone = &Banner(canvas, "NewRecord", kRecordSize, "New record!");
     // The HUD writes this banner's text itself, on one line; the key is named here like every label's.
     auto& recordText = hud.newRecordMilestone->FindChild("Label")->AddComponent<LocalizedText>();

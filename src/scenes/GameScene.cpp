@@ -337,6 +337,7 @@ MatchWorld game_scene::BuildMatchWorld(Scene& scene, MatchKind kind) {
     auto& match = AddKind<GameManager, TutorialGameManager>(manager, kind);
     match.LevelSkins = std::move(skins);
     match.mm = BuildMissions(scene);
+    match.rush = RushRules();
 
     SetUpTrack(AddKind<StepManager, TutorialStepManager>(scene.Create("StepManager"), kind), kind);
     scene.Create("StepObjectsManager").AddComponent<StepObjectsManager>();

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "run/RushTuning.h"
 
 namespace tw {
 
@@ -67,6 +68,9 @@ inline constexpr int kOrderPlayer = 10;
 
 /// Fills the generator's table, tuning and templates (their pickups of `kind`).
 void SetUpTrack(StepManager& generator, MatchKind kind);
+/// The tuning of a Rush match and a daily climb: the time bar's drain, the growing weights, the phrase
+/// tiers, the marks of height, the landings and the bands of themes.
+RushTuning RushRules();
 
 /// What the world builder hands on to a scene that adds to it.
 struct MatchWorld {

@@ -214,6 +214,20 @@ Prefab DecorationTemplate() {
 
 }  // namespace
 
+RushTuning RushRules() {
+    RushTuning rush;
+    // Each tier's share of jumps and crouches follows the growing weights (8 + 28 x min(1, s / 300)
+    // against the walk's 60) at its start; its phrases give about one change of move in two on the
+    // plateau. A jump is always followed by a walk inside a phrase, and no phrase ends on one.
+    rush.tiers = {
+        {0, {{"? ? w", 4}, {"? w w", 3}, {"w w u w", 1}, {"u w d d", 1}}},
+        {100, {{"u w w", 5}, {"u w d d d", 4}, {"w ? w", 2}, {"w w ?", 2}, {"w w u w", 4}}},
+        {200, {{"w w ?", 4}, {"u w d d", 2}, {"d d u w", 5}, {"w ? w", 1}, {"u w w", 4}}},
+        {300, {{"d d d d u w", 4}, {"d d u w w", 1}, {"w u w", 5}, {"w w w u w", 3}}},
+    };
+    return rush;
+}
+
 void SetUpTrack(StepManager& generator, MatchKind kind) {
     generator.stepArray = {
         Escalon{WalkStep(), kMoveWalk, kWalkWeight, kWalkWeight, 0.0f},
@@ -233,6 +247,7 @@ void SetUpTrack(StepManager& generator, MatchKind kind) {
     generator.maxVerticalRange = kDecorationLowest;
     // Decorations shift a quarter of this away from a neighbouring hole.
     generator.stepWidth = kDistance;
+    generator.rush = RushRules();
 }
 
 }  // namespace tw::game_scene

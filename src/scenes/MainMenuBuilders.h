@@ -71,6 +71,14 @@ Button& BackButton(GameObject& page, const std::string& name);
 /// The cream card that holds a page's content, centred under the title.
 GameObject& Card(GameObject& page, const std::string& name, float width, float height, float y = -60.0f);
 
+/// A modal panel: a shade over the page and a card that pops in on the "in" trigger of the root's
+/// state machine and out on "out"; hidden at first, and the focus ring stays on the card while it is up.
+struct PanelParts {
+    GameObject* root = nullptr;
+    GameObject* card = nullptr;
+};
+PanelParts Panel(GameObject& canvas, const std::string& name, Vector2 size);
+
 // The pages and panels. Each fills in its part of `menu`.
 void BuildHomePage(GameObject& canvas, MenuManager& menu);
 void BuildSettingsPage(GameObject& canvas, MenuManager& menu);
@@ -80,6 +88,8 @@ void BuildCreditsPage(GameObject& canvas, MenuManager& menu);
 void BuildPanels(GameObject& canvas, MenuManager& menu);
 /// The controls page, opened by the settings page's controls button.
 void BuildControlsPage(GameObject& canvas, MenuManager& menu);
+/// The home page's mode choice, daily climb and daily gift, and their panels (after the home page).
+void BuildHomeModes(GameObject& canvas, MenuManager& menu);
 
 /// A dot on the home page's missions button while a mission's reward waits to be collected.
 void AddMissionsDot(Button& missions);

@@ -26,11 +26,6 @@ using namespace kit;
 constexpr float kPanelSeconds = 0.3f;
 constexpr float kShadeAlpha = 0.6f;
 
-struct PanelParts {
-    GameObject* root = nullptr;
-    GameObject* card = nullptr;
-};
-
 /// Hidden (default): shade and card off. "In" switches them on and pops the card in over a
 /// darkening shade; "Out" plays it back and ends hidden.
 std::shared_ptr<AnimatorController> PanelStates(Image& shadeImage, GameObject& cardObject) {
@@ -57,6 +52,8 @@ std::shared_ptr<AnimatorController> PanelStates(Image& shadeImage, GameObject& c
     return controller;
 }
 
+}  // namespace
+
 PanelParts Panel(GameObject& canvas, const std::string& name, Vector2 size) {
     PanelParts parts;
     parts.root = &Element(canvas, name, Filling());
@@ -73,6 +70,8 @@ PanelParts Panel(GameObject& canvas, const std::string& name, Vector2 size) {
     parts.card->SetActive(false);
     return parts;
 }
+
+namespace {
 
 Text& Question(GameObject& card, const std::string& key, const std::string& english, float width, float height) {
     Text& text = Label(card, "Question", AlongTop(60, {width, height}), english,

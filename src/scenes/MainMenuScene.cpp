@@ -351,6 +351,7 @@ void BuildMainMenuScene(Scene& scene) {
     BuildMissionsPage(canvas, menu, missions);
     BuildCreditsPage(canvas, menu);
     BuildPanels(canvas, menu);
+    BuildHomeModes(canvas, menu);
     // Each page holds the focus ring while it is open, on its top-left button unless it names one.
     for (GameObject* page : {menu.HOME.get(), menu.SETTINGS.get(), menu.STATS.get(), menu.MISSIONS.get(),
                              menu.CREDITS.get()})

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "content/BadgeArt.h"
 #include "engine/Button.h"
@@ -15,10 +17,12 @@
 #include "engine/TextField.h"
 #include "frontend/ReduceMotion.h"
 #include "progression/Characters.h"
+#include "progression/ModeRecords.h"
 #include "progression/PlayDay.h"
 #include "progression/Skin.h"
 #include "run/ReplayStore.h"
 #include "scenes/MainMenuBuilders.h"
+#include "save/ProgressManager.h"
 #include "scenes/SceneKit.h"
 #include "services/BoardSetup.h"
 #include "services/GPGSIds.h"
@@ -57,7 +61,10 @@ constexpr Color kBadgeColors[] = {
     Color::Hex(0x4CAF50), Color::Hex(0x42A5F5), Color::Hex(0x7E57C2), Color::Hex(0xFF7043), Color::Hex(0x26C6DA),
     Color::Hex(0xFFB300), Color::Hex(0xF06292), Color::Hex(0x8D6E63), Color::Hex(0xFFCA28), Color::Hex(0x29B6F6),
     Color::Hex(0xEC407A), Color::Hex(0x66BB6A), Color::Hex(0xAB47BC), Color::Hex(0x78909C), Color::Hex(0xFFA726),
+    // Rush's three heights, warming as they rise.
+    Color::Hex(0xFFB74D), Color::Hex(0xFF8A65), Color::Hex(0xE53935),
 };
+static_assert(std::size(kBadgeColors) == std::size(GPGSIds::kAchievements), "every achievement has its badge colour");
 
 Text& Line(GameObject& parent, const std::string& name, const Place& place, const std::string& text, int size,
            FontStyle style, Color color, TextAnchor alignment, int smallest) {
@@ -133,6 +140,43 @@ void BuildAchievements(GameObject& sheet) {
     }
 }
 
+/// The boards of the leaderboard page, in the order of its tabs.
+enum class Board { classic, rush, today, days };
+Board g_board = Board::classic;
+
+/// One line of a board: its score, the character who made it (may be empty) and the text at its right.
+struct BoardRow {
+    int score = 0;
+    std::string character;
+    std::string right;
+};
+
+std::vector<BoardRow> RowsOf(Board board) {
+    std::vector<BoardRow> rows;
+    const ModeRecords modes = ModeRecords::From(ProgressManager::Instance().progress);
+    switch (board) {
+        case Board::classic:
+            for (const LocalGamesService::Score& s : LocalGamesService::Current().Scores())
+                rows.push_back({static_cast<int>(s.score), s.character, LocalDateText(s.time)});
+            break;
+        case Board::rush:
+            for (const ModeRecords::BoardEntry& e : modes.rushBoard) rows.push_back({e.score, e.character, e.date});
+            break;
+        case Board::today: {
+            const std::vector<int> tries = modes.TriesOf(PlayDay::Text(PlayDay::UtcToday()));
+            for (std::size_t i = 0; i < tries.size(); ++i)
+                rows.push_back({tries[i], "", TextOr("boardTry", "Try") + " " + std::to_string(i + 1)});
+            std::stable_sort(rows.begin(), rows.end(), [](const BoardRow& a, const BoardRow& b) { return a.score > b.score; });
+            break;
+        }
+        case Board::days:
+            // Newest day first.
+            for (auto it = modes.dailyBest.rbegin(); it != modes.dailyBest.rend(); ++it) rows.push_back({it->second, "", it->first});
+            break;
+    }
+    return rows;
+}
+
 /// The best kept replay of the classic climb, of rush and of today's climb: the one Watch plays.
 std::optional<MatchSetup> BestKeptReplay() {
     std::optional<MatchSetup> best;
@@ -165,18 +209,48 @@ void WatchButton(GameObject& page) {
 void BuildLeaderboard(GameObject& sheet) {
     GameObject& page = SheetFrame(sheet, "leaderboardButton", "Leaderboard");
     WatchButton(page);
-    const auto& scores = LocalGamesService::Current().Scores();
-    if (scores.empty()) {
-        Line(page, "Empty", AlongTop(700, {kPanelWidth - 120, 200}), TextOr("leaderboardEmpty", "No scores yet."), 44,
+    // One tab per board; a press shows that board in place of this one.
+    struct Tab {
+        Board board;
+        const char* key;
+        const char* english;
+    };
+    constexpr Tab kTabs[] = {{Board::classic, "boardClassic", "Classic"},
+                             {Board::rush, "boardRush", "Rush"},
+                             {Board::today, "boardToday", "Today"},
+                             {Board::days, "boardDays", "30 days"}};
+    constexpr float kTabWidth = 215.0f, kTabGap = 12.0f, kTabTop = 175.0f;
+    for (int i = 0; i < 4; ++i) {
+        const Tab& tab = kTabs[i];
+        const bool shown = tab.board == g_board;
+        ButtonFace face{shown ? ButtonColor::green : ButtonColor::grey, Icon::star, TextOr(tab.key, tab.english), 36};
+        face.iconSize = 26.0f;
+        // Level with the caption, as the close button's glyph.
+        face.iconInset = {12.0f, (0.93f * 96.0f - 8.0f) * 0.5f - face.iconSize * 0.5f};
+        Button& button = CaptionButton(page, std::string("Board_") + tab.key,
+                                       FromTopLeft(40 + i * (kTabWidth + kTabGap), kTabTop, {kTabWidth, 96}), face);
+        Fitted(CaptionOf(button), 24, 36);
+        const Board board = tab.board;
+        button.onClick.push_back([board] {
+            g_board = board;
+            if (ServiceScreens::instance) ServiceScreens::instance->Show(ServiceScreens::Sheet::leaderboard);
+        });
+    }
+    const std::vector<BoardRow> rows = RowsOf(g_board);
+    if (rows.empty()) {
+        const bool classic = g_board == Board::classic;
+        Line(page, "Empty", AlongTop(700, {kPanelWidth - 120, 200}),
+             classic ? TextOr("leaderboardEmpty", "No scores yet.") : TextOr("boardEmpty", "No climbs yet"), 44,
              FontStyle::Normal, kMuted, TextAnchor::MiddleCenter, 28);
         return;
     }
-    constexpr float kRowHeight = 66.0f, kRowStep = 72.0f;
+    constexpr float kRowHeight = 60.0f, kRowStep = 64.0f, kBoardFirstRow = 295.0f;
+    constexpr std::size_t kMostRows = 20;
     const Characters* roster = Characters::instance.get();
-    for (std::size_t i = 0; i < scores.size(); ++i) {
-        const LocalGamesService::Score& s = scores[i];
+    for (std::size_t i = 0; i < rows.size() && i < kMostRows; ++i) {
+        const BoardRow& s = rows[i];
         const bool best = i == 0;
-        const Place place = AlongTop(kFirstRow + i * kRowStep, {kPanelWidth - 80, kRowHeight});
+        const Place place = AlongTop(kBoardFirstRow + i * kRowStep, {kPanelWidth - 80, kRowHeight});
         GameObject& row =
             best ? Picture(page, "Score_1", place,
                            WellArt(static_cast<int>(place.size.x), static_cast<int>(kRowHeight), 30, kShades.best,
@@ -188,17 +262,17 @@ void BuildLeaderboard(GameObject& sheet) {
                                    kWellEdge, "scorerow"),
                            false)
                        .gameObject();
-        Line(row, "Rank", FromTopLeft(16, 0, {90, kRowHeight}), std::to_string(i + 1) + ".", 36, FontStyle::Bold,
+        Line(row, "Rank", FromTopLeft(16, 0, {90, kRowHeight}), std::to_string(i + 1) + ".", 34, FontStyle::Bold,
              best ? Color::Hex(0xB8860B) : kInk, TextAnchor::MiddleLeft, 20);
-        if (roster) {
+        if (roster && !s.character.empty()) {
             auto found = roster->CharactersDatabase.find(s.character);
             if (found != roster->CharactersDatabase.end() && found->second && found->second->mainSprite)
-                Picture(row, "Sticker", FromTopLeft(110, 3, {60, 60}), found->second->mainSprite);
+                Picture(row, "Sticker", FromTopLeft(110, 3, {54, 54}), found->second->mainSprite);
         }
-        Line(row, "Score", FromTopLeft(200, 0, {300, kRowHeight}), std::to_string(s.score), best ? 44 : 38,
+        Line(row, "Score", FromTopLeft(200, 0, {300, kRowHeight}), std::to_string(s.score), best ? 42 : 36,
              FontStyle::Bold, kInk, TextAnchor::MiddleLeft, 22);
-        Line(row, "Date", FromTopRight(20, 0, {300, kRowHeight}), LocalDateText(s.time), 30, FontStyle::Normal,
-             kMuted, TextAnchor::MiddleRight, 24);
+        Line(row, "Date", FromTopRight(20, 0, {300, kRowHeight}), s.right, 30, FontStyle::Normal, kMuted,
+             TextAnchor::MiddleRight, 24);
     }
 }
 

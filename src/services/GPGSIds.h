@@ -20,6 +20,9 @@ inline constexpr const char* achievement_a_nice_long_jump = "tarnwhistle.achieve
 inline constexpr const char* achievement_everyone_is_here = "tarnwhistle.achievement.everyone_is_here";
 inline constexpr const char* achievement_leeson_learnt = "tarnwhistle.achievement.leeson_learnt";
 inline constexpr const char* achievement_youll_float_too = "tarnwhistle.achievement.youll_float_too";
+inline constexpr const char* achievement_rush_250 = "tarnwhistle.achievement.rush_250";
+inline constexpr const char* achievement_rush_500 = "tarnwhistle.achievement.rush_500";
+inline constexpr const char* achievement_rush_1000 = "tarnwhistle.achievement.rush_1000";
 
 /// The achievements in the order the achievements page lists them.
 inline constexpr const char* kAchievements[] = {
@@ -28,6 +31,7 @@ inline constexpr const char* kAchievements[] = {
     achievement_what_was_it_first, achievement_pranked,          achievement_eureka,
     achievement_20_cooler,         achievement_youll_float_too,  achievement_almost_a_collector,
     achievement_everyone_is_here,  achievement_who_are_you,      achievement_feel_like_a_child,
+    achievement_rush_250,          achievement_rush_500,         achievement_rush_1000,
 };
 }  // namespace GPGSIds
 

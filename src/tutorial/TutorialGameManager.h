@@ -18,6 +18,8 @@ public:
     bool tutorialOver = false;
 
     void Awake() override;
+    /// The guide is always a classic match.
+    bool PlaysChosenSetup() const override { return false; }
     void Start() override;
     void Update() override;
     void OnDestroy() override;

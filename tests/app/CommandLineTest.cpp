@@ -107,6 +107,16 @@ TEST(CommandLine, AutoplayErrorsTakesAShareAndTurnsTheBotOn) {
     }
 }
 
+TEST(CommandLine, ModeDateAndBotPaceAreRead) {
+    const ParseResult parsed =
+        ParseArgs({"--scene", "Game", "--mode", "daily", "--date", "2028-02-29", "--autoplay-delay", "0.45"});
+    ASSERT_TRUE(parsed) << parsed.error;
+    EXPECT_EQ(parsed.options->mode, "daily");
+    EXPECT_EQ(parsed.options->date, "2028-02-29");
+    EXPECT_DOUBLE_EQ(parsed.options->autoplayDelay, 0.45);
+    EXPECT_TRUE(parsed.options->autoplay) << "a pace implies the bot";
+}
+
 TEST(CommandLine, RejectsBadInputNamingTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -157,6 +167,18 @@ TEST(CommandLine, RejectsBadInputNamingTheOption) {
         {{"--autoplay-errors", "inf"}, "--autoplay-errors"},
         {{"--autoplay-errors", "."}, "--autoplay-errors"},
         {{"--autoplay-errors", "10%"}, "--autoplay-errors"},
+        {{"--mode"}, "--mode"},
+        {{"--mode", "Rush"}, "--mode"},
+        {{"--mode", "endless"}, "--mode"},
+        {{"--date"}, "--date"},
+        {{"--date", "2027-13-01"}, "--date"},
+        {{"--date", "2027-02-29"}, "--date"},
+        {{"--date", "2027-1-4"}, "--date"},
+        {{"--date", "1969-12-31"}, "--date"},
+        {{"--autoplay-delay"}, "--autoplay-delay"},
+        {{"--autoplay-delay", "-0.3"}, "--autoplay-delay"},
+        {{"--autoplay-delay", "10.5"}, "--autoplay-delay"},
+        {{"--autoplay-delay", "0.3s"}, "--autoplay-delay"},
     };
     for (const Case& c : cases) {
         std::string joined;

@@ -110,3 +110,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutoPlayerEnds,
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+TEST_F(AutoPlayerWorld, APacedBotMakesAMoveEveryDelayOnAverage) {
+    SceneManager::LoadScene("Game");
+    bot->moveDelay = 0.3f;
+    // Twelve seconds of a classic match, which a 0.3 s player never loses to the bar.
+    StepSeconds(1.5f);
+    const int before = bot->movesMade;
+    StepSeconds(12.0f);
+    const int moves = bot->movesMade - before;
+    EXPECT_NEAR(moves, 12.0 / 0.3, 4.0) << "about one move each 0.3 s";
+}
+
+}  // namespace
+}  // namespace tw::test

@@ -101,8 +101,9 @@ TEST_F(GamesServiceMenu, TheScreensShowWhatWasEarnedAndHoldTheMenuUntilClosed) {
 
     PlayGamesScript::ShowAchievementsUI();
     ASSERT_TRUE(Screens().isOpen());
-    EXPECT_EQ(TextIn(*Sheet().FindChild("Panel"), "Count"), "2 / 15");
-    for (int i = 0; i < 15; ++i) {
+    const int achievements = static_cast<int>(std::size(GPGSIds::kAchievements));
+    EXPECT_EQ(TextIn(*Sheet().FindChild("Panel"), "Count"), "2 / " + std::to_string(achievements));
+    for (int i = 0; i < achievements; ++i) {
         GameObject& row = Row("Achievement_" + std::to_string(i + 1));
         const std::string id = GPGSIds::kAchievements[i];
         SCOPED_TRACE(id);

@@ -44,7 +44,17 @@ add_custom_command(
     COMMAND gzip -9nkf ${TW_PACKAGING_OUT}/changelog
     DEPENDS ${TW_PACKAGING_OUT}/changelog
     VERBATIM)
-add_custom_target(tw_package_docs ALL DEPENDS ${TW_MAN_PAGE} ${TW_PACKAGING_OUT}/changelog.gz)
+# The board server's page, written the same way from its own --help.
+set(TW_BOARD_MAN_PAGE ${TW_PACKAGING_OUT}/tarnwhistle-board.1.gz)
+add_custom_command(
+    OUTPUT ${TW_BOARD_MAN_PAGE}
+    COMMAND ${PROJECT_SOURCE_DIR}/packaging/man-from-help.sh $<TARGET_FILE:tarnwhistle-board>
+            "Tarnwhistle ${PROJECT_VERSION}" ${TW_RELEASE_DATE} 1 > ${TW_PACKAGING_OUT}/tarnwhistle-board.1
+    COMMAND gzip -9nf ${TW_PACKAGING_OUT}/tarnwhistle-board.1
+    DEPENDS tarnwhistle-board ${PROJECT_SOURCE_DIR}/packaging/man-from-help.sh
+    COMMENT "Writing the board's manual page from --help"
+    VERBATIM)
+add_custom_target(tw_package_docs ALL DEPENDS ${TW_MAN_PAGE} ${TW_BOARD_MAN_PAGE} ${TW_PACKAGING_OUT}/changelog.gz)
 
 install(TARGETS tarnwhistle RUNTIME DESTINATION ${TW_GAMES_DIR} COMPONENT game)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tarnwhistle COMPONENT game)
@@ -60,9 +70,13 @@ install(FILES ${TW_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT 
 install(FILES ${TW_PACKAGING_OUT}/copyright ${TW_PACKAGING_OUT}/changelog.gz DESTINATION ${TW_DOC_DIR}
         COMPONENT game)
 
+install(FILES ${TW_BOARD_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT board EXCLUDE_FROM_ALL)
+install(FILES ${TW_PACKAGING_OUT}/copyright ${TW_PACKAGING_OUT}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarnwhistle-board COMPONENT board EXCLUDE_FROM_ALL)
+
 # One .deb per component, so that installing the game never pulls in a server.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL game)
+set(CPACK_COMPONENTS_ALL game board)
 set(CPACK_PACKAGE_NAME ${TW_DEB_NAME})
 set(CPACK_PACKAGE_VENDOR "Tarnwhistle")
 set(CPACK_PACKAGE_CONTACT "${TW_MAINTAINER}")
@@ -86,6 +100,26 @@ string(REPLACE ";" "" CPACK_COMPONENT_GAME_DESCRIPTION "${CPACK_COMPONENT_GAME_D
 # The libraries the executable links (ldd), and the font every text is drawn with.
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS
     "libc6, libstdc++6 (>= 12), libgcc-s1, libsdl2-2.0-0 (>= 2.26), libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, "
-    "libsdl2-mixer-2.0-0, libbox2d2, libssl3, libcpp-httplib0.11, fonts-dejavu-core")
+    "libsdl2-mixer-2.0-0, libbox2d2, libssl3, libcpp-httplib0.11, libx11-6, fonts-dejavu-core")
 string(REPLACE ";" "" CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "${CPACK_DEBIAN_GAME_PACKAGE_DEPENDS}")
+
+# The board server: it re-plays runs with the game of the same version, so it depends on that game.
+set(CPACK_DEBIAN_BOARD_PACKAGE_NAME tarnwhistle-board)
+set(CPACK_DEBIAN_BOARD_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_BOARD_PACKAGE_SECTION net)
+set(CPACK_COMPONENT_BOARD_DESCRIPTION
+    "Online scoreboard server for Tarnwhistle, scores proven by replays\n"
+    "Players post their best runs with their replays, signed with their own\n"
+    "key; the server re-plays each run with the game's own rules in a\n"
+    "bounded child process before it counts. Boards live in SQLite on one\n"
+    "machine or in Redis for several servers. Ships a systemd unit, a\n"
+    "system user and default settings in /etc/tarnwhistle-board.")
+string(REPLACE ";" "" CPACK_COMPONENT_BOARD_DESCRIPTION "${CPACK_COMPONENT_BOARD_DESCRIPTION}")
+set(CPACK_DEBIAN_BOARD_PACKAGE_DEPENDS
+    "tarnwhistle (= ${PROJECT_VERSION}), adduser, libc6, libstdc++6 (>= 12), libgcc-s1, libssl3, libsqlite3-0, "
+    "libhiredis0.14, libcpp-httplib0.11, libicu72")
+string(REPLACE ";" "" CPACK_DEBIAN_BOARD_PACKAGE_DEPENDS "${CPACK_DEBIAN_BOARD_PACKAGE_DEPENDS}")
+set(CPACK_DEBIAN_BOARD_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_SOURCE_DIR}/packaging/board-deb/postinst ${PROJECT_SOURCE_DIR}/packaging/board-deb/postrm)
+set(CPACK_DEBIAN_BOARD_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -11,7 +11,7 @@ function esc(s) { gsub(/\\/, "\\e", s); gsub(/-/, "\\-", s); return s }
 function line(s) { if (s ~ /^[.\x27]/) s = "\\&" s; print s }
 function flush() { if (term != "") { print ".TP"; line(term); line(esc(text)) } term = ""; text = "" }
 NR == 1 && /^Usage:/ {
-    printf ".TH %s %s \"%s\" \"%s\" \"Games\"\n", toupper(name), section, date, version
+    printf ".TH %s %s \"%s\" \"%s\" \"%s\"\n", toupper(name), section, date, version, (section == 6 ? "Games" : "User Commands")
     print ".SH NAME"; synopsis = $0; sub(/^Usage: */, "", synopsis); next
 }
 NR == 2 { line(esc(name) " \\- " esc($0)); print ".SH SYNOPSIS"

@@ -19,7 +19,11 @@ std::optional<long long> Number(const std::string& text, long long low, long lon
 }  // namespace
 
 const char* BoardUsage() {
-    return "usage: tarnwhistle-board --store sqlite:PATH | redis://HOST:PORT [options]\n"
+    // The manual page is written from this text (packaging/man-from-help.sh): keep its shape.
+    return "Usage: tarnwhistle-board --store SPEC [options]\n"
+           "The Tarnwhistle online board: every run is re-played with the game's own rules before it counts.\n"
+           "\n"
+           "Options:\n"
            "  --listen HOST:PORT        address to answer on (default 127.0.0.1:8642)\n"
            "  --store SPEC              sqlite:PATH (one machine) or redis://HOST:PORT (many servers)\n"
            "  --verifier PATH           the game run as PATH --verify-run FILE (default: tarnwhistle beside this\n"
@@ -34,7 +38,11 @@ const char* BoardUsage() {
            "  --player-limit N          signed requests per player per minute, 0 for no limit (default 60)\n"
            "  --address-limit N         requests per address per minute, 0 for no limit (default 600)\n"
            "  --disqualify RUN [--reason TEXT]  mark a run disqualified (kept, off its board) and exit\n"
-           "  --help                    show this text\n";
+           "  --help                    show this text\n"
+           "\n"
+           "Files:\n"
+           "  /etc/tarnwhistle-board/board.conf  LISTEN, STORE and OPTIONS of the packaged service\n"
+           "  /var/lib/tarnwhistle-board  the packaged service's SQLite store\n";
 }
 
 std::string DefaultVerifierPath() {

@@ -22,6 +22,12 @@ for deb in "${debs[@]}"; do
     dpkg-deb -x "$deb" "$dir/root"
 done
 
+# The game and the board server are packages of their own: installing the game never brings a server.
+ls "$dir"/out/tarnwhistle-board_*.deb >/dev/null 2>&1 || fail "no tarnwhistle-board package"
+if dpkg-deb -f "$dir"/out/tarnwhistle_*.deb Depends | grep -q board; then fail "the game depends on the board"; fi
+[[ -x "$dir/root/usr/bin/tarnwhistle-board" ]] || fail "the board package has no /usr/bin/tarnwhistle-board"
+[[ -f "$dir/root/usr/lib/systemd/system/tarnwhistle-board.service" ]] || fail "the board package has no systemd unit"
+
 game="$dir/root/usr/games/tarnwhistle"
 [[ -x $game ]] || fail "the game is not in /usr/games"
 echo "== appstreamcli validate"

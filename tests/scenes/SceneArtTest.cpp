@@ -47,7 +47,9 @@ TEST_F(SceneArt, LeavingAScreenLetsGoOfThePicturesOnlyItShowed) {
 
     ChangeTo("MainMenu");
     const std::size_t back = ArtCache::Shared().BytesUsed();
-    EXPECT_LT(back, menu + kMegabyte * 2) << "home again still holds the packs screen's pictures";
+    // The home page fills in a little art late (its panels, drawn ahead), so its second visit may hold
+    // a few megabytes more than its first; kept, the packs screen's art would add about fifteen.
+    EXPECT_LT(back, menu + kMegabyte * 5) << "home again still holds the packs screen's pictures";
 }
 
 }  // namespace

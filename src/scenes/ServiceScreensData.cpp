@@ -1,6 +1,8 @@
 #include "scenes/ServiceScreensData.h"
 
+#include <chrono>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "content/BadgeArt.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/Component.h"
+#include "engine/Log.h"
 #include "engine/FocusScope.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -20,15 +24,21 @@
 #include "progression/ModeRecords.h"
 #include "progression/PlayDay.h"
 #include "progression/Skin.h"
+#include "frontend/SceneLoader.h"
+#include "run/MatchReplay.h"
+#include "run/Replay.h"
 #include "run/ReplayStore.h"
 #include "scenes/MainMenuBuilders.h"
 #include "save/ProgressManager.h"
 #include "scenes/SceneKit.h"
+#include "services/BoardClient.h"
 #include "services/BoardSetup.h"
 #include "services/GPGSIds.h"
 #include "services/LocalGamesService.h"
 #include "services/ServiceScreens.h"
 #include "words/TextOr.h"
+
+#include <nlohmann/json.hpp>
 
 namespace tw {
 namespace {
@@ -141,8 +151,134 @@ void BuildAchievements(GameObject& sheet) {
 }
 
 /// The boards of the leaderboard page, in the order of its tabs.
-enum class Board { classic, rush, today, days };
+enum class Board { classic, rush, today, days, everyone };
 Board g_board = Board::classic;
+/// The online board the Everyone tab shows: pressing the tab again steps through them.
+int g_online = 0;
+constexpr const char* kOnlineKeys[] = {"boardClassic", "boardRush", "boardToday"};
+constexpr const char* kOnlineEnglish[] = {"Classic", "Rush", "Today"};
+
+std::string OnlineBoardName() {
+    if (g_online == 1) return "rush";
+    if (g_online == 2) return "daily-" + PlayDay::Text(PlayDay::UtcToday());
+    return "classic";
+}
+
+/// Watches what the online board sends while the Everyone tab is up: a newer answer redraws the page,
+/// and a run asked for by its Watch button is played back once its replay has come.
+class OnlineBoardWatch : public Component {
+public:
+    std::chrono::system_clock::time_point shownFetch{};
+    bool waitingForRun = false;
+
+    void Update() override {
+        BoardClient* client = BoardClient::Active();
+        if (!client || !ServiceScreens::instance) return;
+        if (waitingForRun) {
+            if (std::optional<std::string> bytes = client->TakeRun()) {
+                waitingForRun = false;
+                ReplayFormat::Decoded decoded = ReplayFormat::Decode(*bytes);
+                if (!decoded.replay) {
+                    Log::Warning("online board: the run to watch cannot be read: " + decoded.error);
+                    return;
+                }
+                ServiceScreens::instance->Close();
+                MatchReplay::Play(std::make_shared<const Replay>(std::move(*decoded.replay)), MatchReplay::Playback::Watch);
+                SceneLoader::Change("Game");
+                return;
+            }
+        }
+        const std::optional<BoardClient::BoardView> view = client->Board(OnlineBoardName());
+        if (view && view->fresh && view->fetched != shownFetch)
+            ServiceScreens::instance->Show(ServiceScreens::Sheet::leaderboard);
+    }
+};
+
+/// The online board's page: its top entries and the player's own place, each with Watch; offline, the
+/// last answer it had and how old it is.
+void OnlineRows(GameObject& page, float firstRow) {
+    BoardClient* client = BoardClient::Active();
+    auto say = [&](const std::string& text) {
+        Line(page, "Empty", AlongTop(700, {kPanelWidth - 120, 200}), text, 40, FontStyle::Normal, kMuted,
+             TextAnchor::MiddleCenter, 24);
+    };
+    if (!client) {
+        say(TextOr("boardOff", "Not posting to an online board."));
+        return;
+    }
+    const std::string board = OnlineBoardName();
+    client->Fetch(board);
+    auto& watch = page.AddComponent<OnlineBoardWatch>();
+    const std::optional<BoardClient::BoardView> view = client->Board(board);
+    if (view) watch.shownFetch = view->fetched;
+    nlohmann::json answer = view ? nlohmann::json::parse(view->json, nullptr, false) : nlohmann::json();
+    float y = firstRow;
+    if (!view || !view->fresh) {
+        std::string text = TextOr("boardOffline", "Offline");
+        if (view && answer.is_object()) {
+            const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(std::chrono::system_clock::now() - view->fetched).count();
+            text += " · " + TextOr("boardLastSeen", "last answer {0} min ago");
+            if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(minutes));
+        }
+        Line(page, "Offline", AlongTop(y, {kPanelWidth - 80, 50}), text, 30, FontStyle::Bold, Color::Hex(0xC62828),
+             TextAnchor::MiddleCenter, 24);
+        y += 56;
+    }
+    if (!answer.is_object() || !answer["entries"].is_array() || answer["entries"].empty()) {
+        if (view) say(TextOr("boardEmpty", "No climbs yet"));
+        return;
+    }
+    struct Entry {
+        int rank = 0;
+        std::string name, run;
+        std::int64_t score = 0;
+        bool you = false;
+    };
+    std::vector<Entry> entries;
+    const std::string me = client->playerId();
+    auto read = [&](const nlohmann::json& e, bool you) {
+        if (!e.is_object() || !e["rank"].is_number_integer() || !e["score"].is_number_integer() || !e["name"].is_string())
+            return;
+        entries.push_back({e["rank"].get<int>(), e["name"].get<std::string>(), e.value("run", std::string()),
+                           e["score"].get<std::int64_t>(), you});
+    };
+    constexpr std::size_t kTop = 14;
+    for (const nlohmann::json& e : answer["entries"]) {
+        if (entries.size() >= kTop) break;
+        read(e, false);
+    }
+    // The player's own place under the top when it is not in it.
+    if (answer.contains("you") && answer["you"].is_object()) {
+        const int rank = answer["you"].value("rank", 0);
+        if (rank > static_cast<int>(kTop) || entries.empty()) read(answer["you"], true);
+        else if (rank >= 1 && rank <= static_cast<int>(entries.size())) entries[static_cast<std::size_t>(rank - 1)].you = true;
+    }
+    constexpr float kRowHeight = 60.0f, kRowStep = 64.0f;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        const Place place = AlongTop(y + i * kRowStep, {kPanelWidth - 80, kRowHeight});
+        GameObject& row = Picture(page, "Online_" + std::to_string(i + 1), place,
+                                  WellArt(static_cast<int>(place.size.x), static_cast<int>(kRowHeight), 30,
+                                          e.you ? kShades.best : kWellFill, e.you ? kShades.bestEdge : kWellEdge,
+                                          e.you ? "bestrow" : "scorerow"),
+                                  false)
+                              .gameObject();
+        Line(row, "Rank", FromTopLeft(16, 0, {110, kRowHeight}), std::to_string(e.rank) + ".", 32, FontStyle::Bold, kInk,
+             TextAnchor::MiddleLeft, 24);
+        Line(row, "Name", FromTopLeft(130, 0, {420, kRowHeight}), e.name, 32, FontStyle::Bold, kInk, TextAnchor::MiddleLeft,
+             24);
+        Line(row, "Score", FromTopRight(110, 0, {230, kRowHeight}), std::to_string(e.score), 34, FontStyle::Bold, kInk,
+             TextAnchor::MiddleRight, 24);
+        if (!e.run.empty()) {
+            Button& play = RoundButton(row, "Watch", FromTopRight(14, 3, {54, 54}), ButtonColor::green, Icon::play);
+            const Ref<OnlineBoardWatch> watcher = &watch;
+            play.onClick.push_back([run = e.run, watcher] {
+                if (BoardClient* c = BoardClient::Active()) c->FetchRun(run);
+                if (watcher) watcher->waitingForRun = true;
+            });
+        }
+    }
+}
 
 /// One line of a board: its score, the character who made it (may be empty) and the text at its right.
 struct BoardRow {
@@ -173,6 +309,7 @@ std::vector<BoardRow> RowsOf(Board board) {
             // Newest day first.
             for (auto it = modes.dailyBest.rbegin(); it != modes.dailyBest.rend(); ++it) rows.push_back({it->second, "", it->first});
             break;
+        case Board::everyone: break;  // the online board's own rows (OnlineRows)
     }
     return rows;
 }
@@ -218,9 +355,13 @@ void BuildLeaderboard(GameObject& sheet) {
     constexpr Tab kTabs[] = {{Board::classic, "boardClassic", "Classic"},
                              {Board::rush, "boardRush", "Rush"},
                              {Board::today, "boardToday", "Today"},
-                             {Board::days, "boardDays", "30 days"}};
-    constexpr float kTabWidth = 215.0f, kTabGap = 12.0f, kTabTop = 175.0f;
-    for (int i = 0; i < 4; ++i) {
+                             {Board::days, "boardDays", "30 days"},
+                             {Board::everyone, "boardEveryone", "Everyone"}};
+    // The Everyone tab is there when the game posts to an online board.
+    const int tabs = BoardClient::Active() ? 5 : 4;
+    if (tabs == 4 && g_board == Board::everyone) g_board = Board::classic;
+    const float kTabGap = 12.0f, kTabTop = 175.0f, kTabWidth = (kPanelWidth - 80 - (tabs - 1) * kTabGap) / tabs;
+    for (int i = 0; i < tabs; ++i) {
         const Tab& tab = kTabs[i];
         const bool shown = tab.board == g_board;
         ButtonFace face{shown ? ButtonColor::green : ButtonColor::grey, Icon::star, TextOr(tab.key, tab.english), 36};
@@ -232,9 +373,18 @@ void BuildLeaderboard(GameObject& sheet) {
         Fitted(CaptionOf(button), 24, 36);
         const Board board = tab.board;
         button.onClick.push_back([board] {
+            // Everyone pressed again shows the next online board.
+            if (board == Board::everyone && g_board == Board::everyone) g_online = (g_online + 1) % 3;
             g_board = board;
             if (ServiceScreens::instance) ServiceScreens::instance->Show(ServiceScreens::Sheet::leaderboard);
         });
+    }
+    if (g_board == Board::everyone) {
+        Line(page, "OnlineBoard", AlongTop(280, {kPanelWidth - 80, 50}),
+             TextOr("boardEveryone", "Everyone") + " · " + TextOr(kOnlineKeys[g_online], kOnlineEnglish[g_online]), 34,
+             FontStyle::Bold, kInk, TextAnchor::MiddleCenter, 24);
+        OnlineRows(page, 340);
+        return;
     }
     const std::vector<BoardRow> rows = RowsOf(g_board);
     if (rows.empty()) {

@@ -156,6 +156,22 @@ void BoardClient::Fetch(const std::string& board) {
     m_wake.notify_all();
 }
 
+void BoardClient::FetchRun(const std::string& runId) {
+    // Run ids are the board's own hex: anything else never reaches a request path.
+    if (runId.empty() || runId.size() > 64 || runId.find_first_not_of("0123456789abcdef") != std::string::npos) return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_runRequest = runId;
+        m_run.reset();
+    }
+    m_wake.notify_all();
+}
+
+std::optional<std::string> BoardClient::TakeRun() {
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_run, std::nullopt);
+}
+
 std::optional<BoardClient::BoardView> BoardClient::Board(const std::string& board) const {
     std::lock_guard lock(m_mutex);
     auto found = m_boards.find(board);
@@ -177,7 +193,7 @@ bool BoardClient::WaitIdle(std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_mutex);
     return m_wake.wait_for(lock, timeout, [this] {
         const bool waitingOnRetry = std::chrono::steady_clock::now() < m_retryAt;
-        return !m_busy && m_fetches.empty() && !m_ticketRequest &&
+        return !m_busy && m_fetches.empty() && !m_ticketRequest && m_runRequest.empty() &&
                (m_outbox.empty() || waitingOnRetry || !m_signer);
     });
 }
@@ -252,7 +268,7 @@ void BoardClient::Work() {
         m_wake.wait_until(lock, m_retryAt > std::chrono::steady_clock::now() ? m_retryAt : std::chrono::steady_clock::time_point::max(),
                           [this] {
                               const bool due = std::chrono::steady_clock::now() >= m_retryAt;
-                              return m_stop || !m_fetches.empty() || m_ticketRequest ||
+                              return m_stop || !m_fetches.empty() || m_ticketRequest || !m_runRequest.empty() ||
                                      (due && !m_outbox.empty() && m_signer);
                           });
         if (m_stop) return;
@@ -275,10 +291,17 @@ void BoardClient::Work() {
         lock.lock();
         auto ticket = std::exchange(m_ticketRequest, std::nullopt);
         std::deque<std::string> fetches = std::exchange(m_fetches, {});
+        const std::string runRequest = std::exchange(m_runRequest, {});
         std::optional<Run> next = due && !m_outbox.empty() ? std::optional<Run>(m_outbox.front()) : std::nullopt;
         const std::string around = m_playerId.empty() ? "" : "&around=" + m_playerId;
         lock.unlock();
 
+        if (!runRequest.empty()) {
+            const Answer answer = Send("GET", "/v1/runs/" + runRequest, "", false);
+            std::lock_guard guard(m_mutex);
+            if (answer.status == 200 && answer.body.size() <= kMaxReplayBytes) m_run = answer.body;
+            reached = reached && answer.status != 0;
+        }
         // Boards can be read by anyone; tickets and runs need the player registered.
         for (const std::string& board : fetches) {
             const Answer answer = Send("GET", "/v1/boards/" + board + "?limit=100" + around, "", false);

@@ -77,6 +77,9 @@ public:
     /// Asks for a board (top 100 and the ten around the player); Board() gives it once it came.
     void Fetch(const std::string& board);
     std::optional<BoardView> Board(const std::string& board) const;
+    /// Asks for a listed run's replay (GET /v1/runs/ID); TakeRun() gives its bytes once they came.
+    void FetchRun(const std::string& runId);
+    std::optional<std::string> TakeRun();
     Status status() const;
     /// The player's id on the board, empty until registered.
     std::string playerId() const;
@@ -113,6 +116,8 @@ private:
     bool m_busy = false;
     std::deque<Run> m_outbox;
     std::deque<std::string> m_fetches;
+    std::string m_runRequest;
+    std::optional<std::string> m_run;
     std::optional<std::pair<std::string, std::string>> m_ticketRequest;
     std::string m_ticket;
     std::map<std::string, BoardView> m_boards;

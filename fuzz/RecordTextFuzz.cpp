@@ -55,14 +55,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     manager.progress = record;
     manager.ProgressHasLoaded = true;
     if (!manager.SaveProgress(false)) tw::fuzz::Broken("a record read could not be saved");
-    const std::string saved = TextOf(manager.progress);
 
     ProgressManager::ResetInstance();
     ProgressManager::Instance().LoadProgress();
     for (const auto& [path, bytes] : ops.files) {
         if (path.find(".bad-") != std::string::npos) tw::fuzz::Broken("the saved record was refused at the next start");
     }
-    if (TextOf(ProgressManager::Instance().progress) != saved) tw::fuzz::Broken("a saved record read back otherwise");
+    // A load holds stored values to their ranges (a hand-made 5 in a 0-or-1 flag), so the first read
+    // may differ from what was saved; from then on a record saved reads back exactly as saved.
+    const tw::GameProgress loaded = ProgressManager::Instance().progress;
+    ProgressManager::ResetInstance();
+    ProgressManager& again = ProgressManager::Instance();
+    again.progress = loaded;
+    again.ProgressHasLoaded = true;
+    if (!again.SaveProgress(false)) tw::fuzz::Broken("a loaded record could not be saved");
+    const std::string resaved = TextOf(again.progress);
+    ProgressManager::ResetInstance();
+    ProgressManager::Instance().LoadProgress();
+    if (TextOf(ProgressManager::Instance().progress) != resaved) tw::fuzz::Broken("a saved record read back otherwise");
     ProgressManager::ResetInstance();
     return 0;
 }

@@ -76,7 +76,8 @@ void RewardHandlers::Run(int channel) {
         if (e.channel == channel) turns.emplace_back(e.step, e.id);
     std::stable_sort(turns.begin(), turns.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [step, id] : turns) {
+    for (const auto& turn : turns) {
+        const std::uint64_t id = turn.second;
         const std::vector<Entry>& entries = Handlers().entries;
         const auto found =
             std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
